@@ -1,0 +1,188 @@
+#include "Graph3d_2005.h"
+
+#include <QFrame>
+#include <QPalette>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "float_fault.h"
+#include "image_view.h"
+
+using platform::Store;
+
+TDraw3D* Draw3D = nullptr;
+
+namespace {
+// pi and 1/180 as the extended values nearest to them.
+constexpr long double kPi = 3.14159265358979323846264338327950288L;
+constexpr long double kOneOver180 = 0.00555555555555555555555555555555555556L;
+
+// Sample parameter: starts at 0, grows by 0.05 and stays in the loop while at most 1.05.
+constexpr long double kSampleStep = 0.05L;
+constexpr long double kSampleEnd = 1.05L;
+
+// Edges as pairs of vertex indices in drawing order: base ring, top ring, uprights.
+constexpr int kEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                               {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+
+long double Radians(double degrees) {
+    return degrees * kPi * kOneOver180;
+}
+} // namespace
+
+TDraw3D::TDraw3D(QWidget* parent) : QWidget(parent) {
+    setWindowTitle(QStringLiteral("3-D View Window "));
+    move(311, 91);
+    resize(500, 500);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+
+    Panel = new QFrame(this);
+    Panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel->setLineWidth(1);
+    Panel->setGeometry(0, 0, 500, 500);
+    Image = new platform::ImageView(Panel);
+    Image->setGeometry(1, 1, 498, 498);
+    MemoryImage = new platform::ImageView(Panel);
+    MemoryImage->setGeometry(1, 1, 498, 498);
+    MemoryImage->hide();
+}
+
+void TDraw3D::SetImageSize(int width, int height) {
+    Panel->resize(width, height);
+    Image->Picture().Reset(width, height);
+    Image->resize(width, height);
+    Image->setVisible(true);
+}
+
+void TDraw3D::ClearImage(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    platform::Raster& raster = Image->Picture();
+    // The control and its raster never differ in size; should they, only the common part is
+    // written.
+    const int height = std::min(Image->height(), raster.Height());
+    const int width = std::min(Image->width(), raster.Width());
+    if (height > 0 && width > 0) {
+        std::uint8_t* first = raster.Row(0);
+        for (int c = 0; c < width; ++c) {
+            first[3 * c] = blue;
+            first[3 * c + 1] = green;
+            first[3 * c + 2] = red;
+        }
+        // One row built, the others copied: the same bytes at the speed of a block copy.
+        const std::size_t rowBytes = 3 * static_cast<std::size_t>(width);
+        for (int r = 1; r < height; ++r)
+            std::memcpy(raster.Row(r), first, rowBytes);
+    }
+    Image->MarkForRepaint();
+}
+
+void TDraw3D::SetWindow(double x1, double x2, double y1, double y2) {
+    platform::ClearFaults();
+    const long double width = Image->width();
+    const long double height = Image->height();
+    ScaleX = Store(width / (static_cast<long double>(x2) - x1));
+    ScaleY = Store(height / (static_cast<long double>(y2) - y1));
+    ShiftX = Store(-static_cast<long double>(x1) * ScaleX);
+    ShiftY = Store(static_cast<long double>(y2) * ScaleY);
+}
+
+std::int32_t TDraw3D::PixelX(double x) const {
+    return platform::RoundToInt32(static_cast<long double>(ScaleX) * x + ShiftX);
+}
+
+std::int32_t TDraw3D::PixelY(double y) const {
+    return platform::RoundToInt32(ShiftY - static_cast<long double>(ScaleY) * y);
+}
+
+// The eye lies at the given distance in the direction (cos a cos b, sin a cos b, sin b). The
+// picture's right and up directions are Rt = (-sin a, cos a, 0) and
+// Up = (-cos a sin b, -sin a sin b, cos b); each axis is the unit vector's pair of components on
+// them. This holds for every finite angle, also at multiples of 90 degrees and below the
+// horizon.
+void TDraw3D::SetViewpoint(TPoint3D& eye, double alfa, double beta, double distance) {
+    platform::ClearFaults();
+    const long double a = Radians(alfa);
+    const long double b = Radians(beta);
+    const long double sinA = sinl(a), cosA = cosl(a);
+    const long double sinB = sinl(b), cosB = cosl(b);
+    eye.x = Store(cosB * (cosA * distance));
+    eye.y = Store(cosB * (sinA * distance));
+    eye.z = Store(sinB * distance);
+    AxisX.x = Store(-sinA);
+    AxisX.y = Store(-cosA * sinB);
+    AxisY.x = Store(cosA);
+    AxisY.y = Store(-sinA * sinB);
+    AxisZ.x = 0;
+    AxisZ.y = Store(cosB);
+}
+
+void TDraw3D::Project2D(TPoint3D p, TPoint2D& q) const {
+    q.x =
+        Store((static_cast<long double>(AxisX.x) * p.x + static_cast<long double>(AxisY.x) * p.y) +
+              static_cast<long double>(AxisZ.x) * p.z);
+    q.y =
+        Store((static_cast<long double>(AxisX.y) * p.x + static_cast<long double>(AxisY.y) * p.y) +
+              static_cast<long double>(AxisZ.y) * p.z);
+}
+
+// |Eye| - 1 as stored: the sphere's radius, signed (negative while the eye is inside the unit
+// sphere).
+long double TDraw3D::SphereRadius() const {
+    const long double x = Eye.x, y = Eye.y, z = Eye.z;
+    return Store(sqrtl((x * x + y * y) + z * z) - 1);
+}
+
+void TDraw3D::SphereProject(TPoint3D p, TPoint3D& q) const {
+    SphereProjectAt(SphereRadius(), p, q);
+}
+
+// A sample on the eye divides by zero (0 / 0, an invalid operation, when the radius is 0 too).
+void TDraw3D::SphereProjectAt(long double radius, const TPoint3D& p, TPoint3D& q) const {
+    const long double ex = Eye.x, ey = Eye.y, ez = Eye.z;
+    const long double dx = ex - p.x, dy = ey - p.y, dz = ez - p.z;
+    const long double d = sqrtl((dx * dx + dy * dy) + dz * dz);
+    const long double k = Store(radius / d);
+    q.x = Store((p.x - ex) * k + ex);
+    q.y = Store((p.y - ey) * k + ey);
+    q.z = Store((p.z - ez) * k + ez);
+}
+
+void TDraw3D::DrawSegment(TPoint3D p1, TPoint3D p2, std::uint8_t red, std::uint8_t green,
+                          std::uint8_t blue) {
+    platform::ClearFaults();
+    // The radius depends on the eye alone: the same bits for every sample.
+    const long double radius = SphereRadius();
+    // t is accumulated, not i * 0.05: it runs 0, 0.05, ..., 1 + 2^-52, always 21 samples, so the
+    // last sample is the second endpoint up to its last bit.
+    int count = 0;
+    for (double t = 0; t <= kSampleEnd && count < kBufferSize; t = Store(t + kSampleStep)) {
+        TPoint3D& sample = SpacePoints[count];
+        sample.x = Store((static_cast<long double>(p2.x) - p1.x) * t + p1.x);
+        sample.y = Store((static_cast<long double>(p2.y) - p1.y) * t + p1.y);
+        sample.z = Store((static_cast<long double>(p2.z) - p1.z) * t + p1.z);
+        SphereProjectAt(radius, sample, SpherePoints[count]);
+        ++count;
+    }
+
+    // Every sample is stored before the first pixel is painted.
+    platform::Canvas& canvas = Image->GetCanvas();
+    TPoint2D s;
+    Project2D(SpherePoints[0], s);
+    canvas.SetPenColor(red + 256u * green + 65536u * blue);
+    const std::int32_t startX = PixelX(s.x);
+    canvas.MoveTo(startX, PixelY(s.y));
+    for (int i = 1; i < count; ++i) {
+        Project2D(SpherePoints[i], s);
+        const std::int32_t x = PixelX(s.x);
+        const std::int32_t y = PixelY(s.y);
+        canvas.LineTo(x, y);
+    }
+}
+
+void TDraw3D::DrawBox(TBox box, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    for (const auto& edge : kEdges)
+        DrawSegment(box.vertex[edge[0]], box.vertex[edge[1]], red, green, blue);
+}

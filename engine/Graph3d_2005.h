@@ -1,0 +1,77 @@
+#pragma once
+// The view window and the projection engine that draws into its picture.
+
+#include <QWidget>
+#include <cstdint>
+
+#include "geometry_types.h"
+
+class QFrame;
+namespace platform {
+class ImageView;
+}
+
+class TDraw3D : public QWidget {
+public:
+    explicit TDraw3D(QWidget* parent = nullptr);
+
+    // Child controls, owned by the window.
+    QFrame* Panel = nullptr;
+    platform::ImageView* Image = nullptr;
+    platform::ImageView* MemoryImage = nullptr; // hidden for the program's whole life
+
+    // Drawing colour.
+    std::uint8_t Red = 0;
+    std::uint8_t Green = 0;
+    std::uint8_t Blue = 0;
+    double Distance = 0; // eye's distance from the origin
+    TPoint3D Eye;        // centre of projection
+    double ScaleX = 0;   // pixels per world unit along x
+    double ScaleY = 0;   // pixels per world unit along y
+    double ShiftX = 0;   // pixel column of world x = 0
+    double ShiftY = 0;   // pixel row of world y = 0
+    // Picture-plane images of the unit vectors along x, y and z.
+    TPoint2D AxisX;
+    TPoint2D AxisY;
+    TPoint2D AxisZ;
+    // World window: left, right, bottom and top edges.
+    double X1 = 0;
+    double X2 = 0;
+    double Y1 = 0;
+    double Y2 = 0;
+    // Samples of the segment being drawn, in space and on the sphere; only 0 to 20 are used.
+    static constexpr int kBufferSize = 801;
+    TPoint3D SpacePoints[kBufferSize];
+    TPoint3D SpherePoints[kBufferSize];
+
+    // Sizes the panel, the image and a new 24-bit raster.
+    void SetImageSize(int width, int height);
+    // Fills the whole raster with one colour and marks the image for repainting.
+    void ClearImage(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+
+    // Derives the world-to-pixel scales and shifts from the world window.
+    void SetWindow(double x1, double x2, double y1, double y2);
+    // Pixel column of world x and pixel row of world y.
+    std::int32_t PixelX(double x) const;
+    std::int32_t PixelY(double y) const;
+
+    // Places the eye and builds the picture axes; angles in degrees.
+    void SetViewpoint(TPoint3D& eye, double alfa, double beta, double distance);
+    // Orthogonal projection of a point of space onto the picture plane.
+    void Project2D(TPoint3D p, TPoint2D& q) const;
+
+    // Central projection of p from the eye onto the sphere around the eye of radius |Eye| - 1.
+    void SphereProject(TPoint3D p, TPoint3D& q) const;
+    // Draws one segment in spherical projection as a polyline through 21 samples.
+    void DrawSegment(TPoint3D p1, TPoint3D p2, std::uint8_t red, std::uint8_t green,
+                     std::uint8_t blue);
+    // Draws the twelve edges of the box.
+    void DrawBox(TBox box, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+
+private:
+    long double SphereRadius() const;
+    void SphereProjectAt(long double radius, const TPoint3D& p, TPoint3D& q) const;
+};
+
+// The single view window.
+extern TDraw3D* Draw3D;

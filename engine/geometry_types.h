@@ -1,0 +1,20 @@
+#pragma once
+// Points of space and of the picture plane, as the engine and the control panel share them.
+
+struct TPoint3D {
+    double x = 0;
+    double y = 0;
+    double z = 0;
+    double w = 0; // homogeneous weight: 1 for box vertices; the geometry never reads it
+};
+
+// A point on the picture plane in world units, x to the right and y upwards.
+struct TPoint2D {
+    double x = 0;
+    double y = 0;
+};
+
+// Vertices A, B, C, D of the base, then A', B', C', D' of the top.
+struct TBox {
+    TPoint3D vertex[8];
+};

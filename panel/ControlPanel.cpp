@@ -1,0 +1,343 @@
+#include "ControlPanel.h"
+
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+#include "Graph3d_2005.h"
+#include "error_box.h"
+#include "float_fault.h"
+#include "image_view.h"
+#include "number_text.h"
+
+TControl_Panel* Control_Panel = nullptr;
+TBox Box;
+double Alfa = 0;
+double Beta = 0;
+
+namespace {
+
+using EditMember = QLineEdit* TControl_Panel::*;
+using LabelMember = QLabel* TControl_Panel::*;
+
+// The fonts the layout was drawn for are not on Linux; DejaVu Sans at these pixel heights keeps
+// every text whole inside its fixed box.
+constexpr const char* kFontFamily = "DejaVu Sans";
+constexpr int kFieldFontPixels = 11;
+constexpr int kLabelFontPixels = 12;
+constexpr int kFieldHeight = 21;
+constexpr int kLabelHeight = 20;
+constexpr int kButtonHeight = 20;
+
+struct EditSpec {
+    EditMember field;
+    const char* objectName;
+    const char* userName; // how the user finds the field on the panel, for error messages
+    int left, top, width;
+    const char* text;
+    int tab;
+};
+
+struct LabelSpec {
+    LabelMember label;
+    const char* objectName;
+    int left, top, width;
+    const char* text;
+};
+
+#define EDIT(member, user, left, top, width, text, tab)                                            \
+    EditSpec {                                                                                     \
+        &TControl_Panel::member, #member, user, left, top, width, text, tab                        \
+    }
+#define LABEL(member, left, top, width, text)                                                      \
+    LabelSpec {                                                                                    \
+        &TControl_Panel::member, #member, left, top, width, text                                   \
+    }
+
+const EditSpec kEdits[] = {
+    EDIT(EditA1, "A x", 33, 33, 39, "0", 1),
+    EDIT(EditA2, "A y", 78, 33, 40, "0", 2),
+    EDIT(EditA3, "A z", 124, 33, 39, "-2.5", 5),
+    EDIT(EditB1, "B x", 33, 59, 39, "5", 6),
+    EDIT(EditB2, "B y", 78, 59, 40, "0", 7),
+    EDIT(EditB3, "B z", 124, 59, 39, "-2.5", 8),
+    EDIT(EditC1, "C x", 33, 85, 39, "5", 9),
+    EDIT(EditC2, "C y", 78, 85, 40, "5", 10),
+    EDIT(EditC3, "C z", 124, 85, 39, "-2.5", 11),
+    EDIT(EditD1, "D x", 33, 111, 39, "0", 12),
+    EDIT(EditD2, "D y", 78, 111, 40, "5", 13),
+    EDIT(EditD3, "D z", 124, 111, 39, "-2.5", 14),
+    EDIT(EditAc1, "A' x", 202, 33, 39, "0", 16),
+    EDIT(EditAc2, "A' y", 247, 33, 40, "0", 17),
+    EDIT(EditAc3, "A' z", 293, 33, 39, "2.5", 18),
+    EDIT(EditBc1, "B' x", 202, 59, 39, "5", 19),
+    EDIT(EditBc2, "B' y", 247, 59, 40, "0", 20),
+    EDIT(EditBc3, "B' z", 293, 59, 39, "2.5", 21),
+    EDIT(EditCc1, "C' x", 202, 85, 39, "5", 22),
+    EDIT(EditCc2, "C' y", 247, 85, 40, "5", 23),
+    EDIT(EditCc3, "C' z", 293, 85, 39, "2.5", 24),
+    EDIT(EditDc1, "D' x", 202, 111, 39, "0", 25),
+    EDIT(EditDc2, "D' y", 247, 111, 40, "5", 26),
+    EDIT(EditDc3, "D' z", 293, 111, 39, "2.5", 27),
+    EDIT(EditAlfa, "Horizont. Angle", 116, 158, 39, "20", 45),
+    EDIT(EditBeta, "Vertical angle", 116, 184, 39, "30", 46),
+    EDIT(EditD, "Center Dist.", 116, 212, 39, "9", 50),
+    EDIT(EditX1, "Scale x (left)", 208, 163, 39, "-4", 37),
+    EDIT(EditX2, "Scale x (right)", 254, 163, 39, "7", 38),
+    EDIT(EditY1, "Scale y (bottom)", 208, 189, 39, "-7", 39),
+    EDIT(EditY2, "Scale y (top)", 254, 189, 39, "4", 40),
+};
+
+const LabelSpec kLabels[] = {
+    LABEL(StaticText4, 40, 7, 27, "Box"),
+    LABEL(StaticText1, 7, 33, 23, "A ="),
+    LABEL(StaticText3, 7, 59, 23, "B ="),
+    LABEL(StaticText5, 7, 85, 23, "C ="),
+    LABEL(StaticText6, 7, 111, 24, "D ="),
+    LABEL(StaticText2, 170, 33, 26, "A' ="),
+    LABEL(StaticText7, 170, 59, 26, "B' ="),
+    LABEL(StaticText8, 170, 85, 26, "C' ="),
+    LABEL(StaticText9, 170, 111, 27, "D' ="),
+    LABEL(StaticText10, 38, 138, 76, "Perspective"),
+    LABEL(StaticText11, 17, 158, 94, "Horizont. Angle"),
+    LABEL(StaticText12, 17, 184, 86, "Vertical angle"),
+    LABEL(StaticText18, 17, 212, 72, "Center Dist."),
+    LABEL(StaticText14, 234, 137, 39, "Scale"),
+    LABEL(StaticText15, 182, 163, 20, "x ="),
+    LABEL(StaticText16, 182, 189, 21, "y ="),
+};
+
+#undef EDIT
+#undef LABEL
+
+constexpr int kStartTab = 0;
+constexpr int kExitTab = 41;
+
+QFont PixelFont(int pixels) {
+    QFont font(QString::fromLatin1(kFontFamily));
+    font.setPixelSize(pixels);
+    return font;
+}
+
+// A field's text for an error message: short, and with control characters made visible.
+std::string QuoteFieldText(const QString& text) {
+    constexpr qsizetype kMaxShown = 40;
+    QString shown = text.left(kMaxShown);
+    for (QChar& c : shown)
+        if (c.category() == QChar::Other_Control)
+            c = QChar(u'?');
+    if (text.size() > kMaxShown)
+        shown += QStringLiteral("...");
+    std::string quoted(1, '"');
+    quoted += shown.toStdString();
+    quoted += '"';
+    return quoted;
+}
+
+const EditSpec* FindEdit(const TControl_Panel& panel, const QLineEdit* field) {
+    for (const EditSpec& spec : kEdits)
+        if (panel.*spec.field == field)
+            return &spec;
+    return nullptr;
+}
+
+} // namespace
+
+TControl_Panel::TControl_Panel(QWidget* parent) : QWidget(parent) {
+    setWindowTitle(QStringLiteral("Sphere Projection - Control Panel"));
+    move(21, 88);
+    resize(375, 280);
+    // The view window is the main window: closing the panel only hides it.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFont(PixelFont(kFieldFontPixels));
+    BuildControls();
+    platform::Guarded([this] { SetDrawCaption(); });
+}
+
+void TControl_Panel::BuildControls() {
+    struct Focusable {
+        int tab;
+        QWidget* widget;
+    };
+    std::vector<Focusable> tabOrder;
+
+    const QFont labelFont = PixelFont(kLabelFontPixels);
+    for (const LabelSpec& spec : kLabels) {
+        auto* label = new QLabel(QString::fromLatin1(spec.text), this);
+        label->setObjectName(QString::fromLatin1(spec.objectName));
+        label->setFont(labelFont);
+        label->setGeometry(spec.left, spec.top, spec.width, kLabelHeight);
+        this->*spec.label = label;
+    }
+    for (const EditSpec& spec : kEdits) {
+        auto* edit = new QLineEdit(QString::fromLatin1(spec.text), this);
+        edit->setObjectName(QString::fromLatin1(spec.objectName));
+        edit->setGeometry(spec.left, spec.top, spec.width, kFieldHeight);
+        this->*spec.field = edit;
+        tabOrder.push_back({spec.tab, edit});
+    }
+    EditY2->setEnabled(false);
+
+    Start_Button = new QPushButton(QStringLiteral("Start"), this);
+    Start_Button->setObjectName(QStringLiteral("Start_Button"));
+    Start_Button->setGeometry(301, 163, 39, kButtonHeight);
+    Exit_Button = new QPushButton(QStringLiteral("Exit"), this);
+    Exit_Button->setObjectName(QStringLiteral("Exit_Button"));
+    Exit_Button->setGeometry(301, 189, 39, kButtonHeight);
+    tabOrder.push_back({kStartTab, Start_Button});
+    tabOrder.push_back({kExitTab, Exit_Button});
+    connect(Start_Button, &QPushButton::clicked, this,
+            [this] { Run(&TControl_Panel::BoxConstruct); });
+    connect(Exit_Button, &QPushButton::clicked, this, [this] { Run(&TControl_Panel::Exit); });
+
+    std::sort(tabOrder.begin(), tabOrder.end(),
+              [](const Focusable& a, const Focusable& b) { return a.tab < b.tab; });
+    for (std::size_t i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1].widget, tabOrder[i].widget);
+
+    for (QLineEdit* field : {EditX1, EditX2, EditY1})
+        field->installEventFilter(this);
+}
+
+void TControl_Panel::SetDrawCaption() {
+    Draw3D = new TDraw3D;
+    Draw3D->installEventFilter(this);
+    Draw3D->setWindowTitle(QStringLiteral("Sphere Projection of Box"));
+    Draw3D->move(400, 90);
+    Draw3D->resize(500, 500);
+    Draw3D->SetImageSize(500, 500);
+    Draw3D->ClearImage(255, 255, 255);
+    Draw3D->setVisible(true);
+}
+
+double TControl_Panel::ReadField(QLineEdit* field) {
+    const QString text = field->text();
+    const std::optional<double> value = platform::TextToNumber(text.toStdString());
+    if (!value) {
+        refusedField_ = field;
+        const EditSpec* spec = FindEdit(*this, field);
+        throw std::runtime_error(std::string(spec ? spec->userName : "Field") + ": " +
+                                 QuoteFieldText(text) + " is not a number");
+    }
+    return *value;
+}
+
+void TControl_Panel::ReadParameters() {
+    QLineEdit* const vertexFields[8][3] = {
+        {EditA1, EditA2, EditA3},    {EditB1, EditB2, EditB3},    {EditC1, EditC2, EditC3},
+        {EditD1, EditD2, EditD3},    {EditAc1, EditAc2, EditAc3}, {EditBc1, EditBc2, EditBc3},
+        {EditCc1, EditCc2, EditCc3}, {EditDc1, EditDc2, EditDc3},
+    };
+    for (int v = 0; v < 8; ++v) {
+        Box.vertex[v].x = ReadField(vertexFields[v][0]);
+        Box.vertex[v].y = ReadField(vertexFields[v][1]);
+        Box.vertex[v].z = ReadField(vertexFields[v][2]);
+    }
+    for (TPoint3D& vertex : Box.vertex)
+        vertex.w = 1;
+    Draw3D->Distance = ReadField(EditD);
+    Alfa = ReadField(EditAlfa);
+    Beta = ReadField(EditBeta);
+    Draw3D->X1 = ReadField(EditX1);
+    Draw3D->X2 = ReadField(EditX2);
+    Draw3D->Y1 = ReadField(EditY1);
+    Draw3D->Y2 = ReadField(EditY2);
+}
+
+void TControl_Panel::BoxConstruct() {
+    ReadParameters();
+    Draw3D->Red = 255;
+    Draw3D->Green = 0;
+    Draw3D->Blue = 0;
+    Draw3D->ClearImage(255, 255, 255);
+    Draw3D->SetWindow(Draw3D->X1, Draw3D->X2, Draw3D->Y1, Draw3D->Y2);
+    Draw3D->SetViewpoint(Draw3D->Eye, Alfa, Beta, Draw3D->Distance);
+    Draw3D->DrawBox(Box, Draw3D->Red, Draw3D->Green, Draw3D->Blue);
+}
+
+// The top edge that gives the world window the picture's proportions. The picture, not the
+// window's client area, sets them: the raster stays 500 x 500 however the window is sized.
+void TControl_Panel::SetY2() {
+    Draw3D->X1 = ReadField(EditX1);
+    Draw3D->X2 = ReadField(EditX2);
+    Draw3D->Y1 = ReadField(EditY1);
+    const long double height = Draw3D->Image->height();
+    const long double width = Draw3D->Image->width();
+    Draw3D->Y2 = platform::Store(
+        Draw3D->Y1 + (height * (static_cast<long double>(Draw3D->X2) - Draw3D->X1)) / width);
+    EditY2->setText(QString::fromStdString(platform::FixedText2(Draw3D->Y2)));
+}
+
+void TControl_Panel::Exit() {
+    Draw3D->hide();
+    QCoreApplication::exit(0);
+}
+
+void TControl_Panel::Run(void (TControl_Panel::*handler)()) {
+    refusedField_ = nullptr;
+    if (!platform::Guarded([this, handler] { (this->*handler)(); }) && refusedField_)
+        FocusRefusedField(refusedField_);
+}
+
+void TControl_Panel::FocusRefusedField(QLineEdit* field) {
+    refocusing_ = true;
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+    refocusing_ = false;
+}
+
+// Leaving a world-window field for another control of this panel; activating another window,
+// a context menu and our own move back to a refused field do not count.
+bool TControl_Panel::LeavesWorldWindowField(QObject* watched, QEvent* event) const {
+    if (event->type() != QEvent::FocusOut || refocusing_)
+        return false;
+    if (watched != EditX1 && watched != EditX2 && watched != EditY1)
+        return false;
+    switch (static_cast<QFocusEvent*>(event)->reason()) {
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+    case Qt::MenuBarFocusReason:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// Minimising the view window takes the panel away with it; restoring brings it back.
+void TControl_Panel::FollowViewWindowState() {
+    if (Draw3D->isMinimized()) {
+        if (isVisible()) {
+            hiddenByMinimise_ = true;
+            hide();
+        }
+    } else if (hiddenByMinimise_) {
+        hiddenByMinimise_ = false;
+        show();
+    }
+}
+
+bool TControl_Panel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Draw3D && event->type() == QEvent::WindowStateChange) {
+        FollowViewWindowState();
+    } else if (LeavesWorldWindowField(watched, event)) {
+        refusedField_ = nullptr;
+        const std::optional<std::string> error = platform::CatchError([this] { SetY2(); });
+        if (error) {
+            // The box waits until the focus has settled in its new place.
+            QLineEdit* const refused = refusedField_;
+            QTimer::singleShot(0, this, [this, message = *error, refused] {
+                platform::ShowErrorBox(message);
+                if (refused)
+                    FocusRefusedField(refused);
+            });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,99 @@
+#pragma once
+// The control panel: the parameter fields, Start and Exit.
+
+#include <QWidget>
+#include <string>
+
+#include "geometry_types.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TControl_Panel : public QWidget {
+    Q_OBJECT
+public:
+    explicit TControl_Panel(QWidget* parent = nullptr);
+
+    QPushButton* Start_Button = nullptr;
+    QLineEdit* EditA1 = nullptr;
+    QLineEdit* EditA2 = nullptr;
+    QLabel* StaticText1 = nullptr;
+    QLabel* StaticText4 = nullptr;
+    QLineEdit* EditA3 = nullptr;
+    QLineEdit* EditB1 = nullptr;
+    QLineEdit* EditB2 = nullptr;
+    QLineEdit* EditB3 = nullptr;
+    QLineEdit* EditC1 = nullptr;
+    QLineEdit* EditC2 = nullptr;
+    QLineEdit* EditC3 = nullptr;
+    QLineEdit* EditD1 = nullptr;
+    QLineEdit* EditD2 = nullptr;
+    QLineEdit* EditD3 = nullptr;
+    QLabel* StaticText2 = nullptr;
+    QLineEdit* EditAc1 = nullptr;
+    QLineEdit* EditAc2 = nullptr;
+    QLineEdit* EditAc3 = nullptr;
+    QLineEdit* EditBc1 = nullptr;
+    QLineEdit* EditBc2 = nullptr;
+    QLineEdit* EditBc3 = nullptr;
+    QLineEdit* EditCc1 = nullptr;
+    QLineEdit* EditCc2 = nullptr;
+    QLineEdit* EditCc3 = nullptr;
+    QLineEdit* EditDc1 = nullptr;
+    QLineEdit* EditDc2 = nullptr;
+    QLineEdit* EditDc3 = nullptr;
+    QLabel* StaticText3 = nullptr;
+    QLabel* StaticText5 = nullptr;
+    QLabel* StaticText6 = nullptr;
+    QLabel* StaticText7 = nullptr;
+    QLabel* StaticText8 = nullptr;
+    QLabel* StaticText9 = nullptr;
+    QLabel* StaticText14 = nullptr;
+    QLabel* StaticText15 = nullptr;
+    QLabel* StaticText16 = nullptr;
+    QLineEdit* EditX1 = nullptr;
+    QLineEdit* EditX2 = nullptr;
+    QLineEdit* EditY1 = nullptr;
+    QLineEdit* EditY2 = nullptr;
+    QPushButton* Exit_Button = nullptr;
+    QLabel* StaticText10 = nullptr;
+    QLineEdit* EditAlfa = nullptr;
+    QLineEdit* EditBeta = nullptr;
+    QLabel* StaticText11 = nullptr;
+    QLabel* StaticText12 = nullptr;
+    QLabel* StaticText18 = nullptr;
+    QLineEdit* EditD = nullptr;
+
+    // Event handlers.
+    void BoxConstruct();
+    void Exit();
+    void SetY2();
+    void SetDrawCaption();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void ReadParameters();
+    // The number a field holds; a text that is not a number stops the handler with an error
+    // that names the field.
+    double ReadField(QLineEdit* field);
+    // Runs a handler in the error guard and, when it refused a field, puts the focus there.
+    void Run(void (TControl_Panel::*handler)());
+    void FocusRefusedField(QLineEdit* field);
+    bool LeavesWorldWindowField(QObject* watched, QEvent* event) const;
+    void FollowViewWindowState();
+
+    QLineEdit* refusedField_ = nullptr; // the field whose text the last handler refused
+    bool refocusing_ = false;           // our own focus move back to a refused field
+    bool hiddenByMinimise_ = false;     // the panel was hidden when the view window was minimised
+};
+
+// The single control panel.
+extern TControl_Panel* Control_Panel;
+// The box, the horizontal and the vertical angle (degrees) as last read from the fields.
+extern TBox Box;
+extern double Alfa;
+extern double Beta;

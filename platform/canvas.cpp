@@ -1,0 +1,85 @@
+#include "canvas.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace platform {
+namespace {
+
+// Wide enough for 2 * length * length with lengths up to 2^32: no overflow for any endpoints.
+using Wide = __int128;
+
+Wide FloorDiv(Wide a, Wide b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
+Wide CeilDiv(Wide a, Wide b) {
+    return -FloorDiv(-a, b);
+}
+
+// Range of the step i for which start + dir * i lies in [0, limit).
+void ClipSteps(std::int64_t start, int dir, std::int64_t limit, Wide& lo, Wide& hi) {
+    if (dir > 0) {
+        lo = std::max<Wide>(lo, -start);
+        hi = std::min<Wide>(hi, limit - 1 - start);
+    } else {
+        lo = std::max<Wide>(lo, start - (limit - 1));
+        hi = std::min<Wide>(hi, start);
+    }
+}
+
+} // namespace
+
+void Canvas::LineTo(std::int32_t x, std::int32_t y) {
+    const PixelPoint from = pos_;
+    pos_ = {x, y};
+    if (listener_)
+        listener_->MarkForRepaint();
+    // Walk along the major axis u; step i paints u = u0 + su * i and v = v0 + sv * k(i), with
+    // k(i) = floor((2 i minor + major) / (2 major)), the minor offset rounded half up.
+    const std::int64_t dx = std::int64_t{x} - from.x;
+    const std::int64_t dy = std::int64_t{y} - from.y;
+    const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+    const std::int64_t du = xMajor ? dx : dy, dv = xMajor ? dy : dx;
+    const std::int64_t major = du < 0 ? -du : du, minor = dv < 0 ? -dv : dv;
+    if (major == 0)
+        return;
+    const std::int64_t u0 = xMajor ? from.x : from.y, v0 = xMajor ? from.y : from.x;
+    const int su = du < 0 ? -1 : 1, sv = dv < 0 ? -1 : 1;
+    const std::int64_t uLimit = xMajor ? raster_.Width() : raster_.Height();
+    const std::int64_t vLimit = xMajor ? raster_.Height() : raster_.Width();
+
+    Wide lo = 0, hi = major - 1; // the target pixel (i = major) is never painted
+    ClipSteps(u0, su, uLimit, lo, hi);
+    Wide kLo = 0, kHi = minor; // k runs from 0 to minor along the whole line
+    ClipSteps(v0, sv, vLimit, kLo, kHi);
+    if (kLo > kHi)
+        return;
+    if (minor > 0) {
+        lo = std::max(lo, CeilDiv(2 * Wide{major} * kLo - major, 2 * Wide{minor}));
+        hi = std::min(hi, FloorDiv(2 * Wide{major} * (kHi + 1) - 1 - major, 2 * Wide{minor}));
+    }
+    if (lo > hi)
+        return;
+
+    const auto blue = static_cast<std::uint8_t>(penColor_ >> 16);
+    const auto green = static_cast<std::uint8_t>(penColor_ >> 8);
+    const auto red = static_cast<std::uint8_t>(penColor_);
+    const Wide numerator = 2 * lo * minor + major;
+    auto k = static_cast<std::int64_t>(numerator / (2 * Wide{major}));
+    auto rest = static_cast<std::int64_t>(numerator % (2 * Wide{major}));
+    for (auto i = static_cast<std::int64_t>(lo); i <= hi; ++i) {
+        const auto u = static_cast<int>(u0 + su * i);
+        const auto v = static_cast<int>(v0 + sv * k);
+        std::uint8_t* pixel = raster_.Row(xMajor ? v : u) + 3 * (xMajor ? u : v);
+        pixel[0] = blue;
+        pixel[1] = green;
+        pixel[2] = red;
+        rest += 2 * minor;
+        if (rest >= 2 * major) {
+            rest -= 2 * major;
+            ++k;
+        }
+    }
+}
+
+} // namespace platform

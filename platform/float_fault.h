@@ -1,0 +1,78 @@
+#pragma once
+// Floating-point faults as C++ exceptions. The arithmetic runs on the x87 unit in long double;
+// a fault is found by reading the sticky flags (the x87 status word, and MXCSR for what the C
+// library does in SSE) at the point where a value is stored, before the store, and never by a
+// trap or a signal.
+
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "long double must be the x87 extended format with a 64-bit significand");
+
+namespace platform {
+
+enum class FaultKind { Invalid, DivideByZero, Overflow };
+
+// The text a fault of this kind carries, exactly as the user sees it in the error box.
+const char* FaultText(FaultKind kind);
+
+class FloatFault : public std::runtime_error {
+public:
+    explicit FloatFault(FaultKind kind) : std::runtime_error(FaultText(kind)), kind_(kind) {}
+    FaultKind kind() const { return kind_; }
+
+private:
+    FaultKind kind_;
+};
+
+namespace detail {
+// IE, ZE and OE sit at the same bits in the x87 status word and in MXCSR. Underflow, denormal
+// operand and precision pass silently.
+constexpr std::uint16_t kInvalid = 0x01;
+constexpr std::uint16_t kDivide = 0x04;
+constexpr std::uint16_t kOverflow = 0x08;
+constexpr std::uint16_t kFaults = kInvalid | kDivide | kOverflow;
+
+[[noreturn]] void Throw(std::uint16_t status);
+
+inline std::uint16_t Status() {
+    std::uint16_t x87;
+    std::uint32_t sse;
+    asm volatile("fnstsw %0\n\tstmxcsr %1" : "=am"(x87), "=m"(sse) : : "memory");
+    return static_cast<std::uint16_t>(x87 | sse);
+}
+} // namespace detail
+
+// Forgets faults raised before this point: called where a guarded computation begins, since the
+// flags are sticky and other code (the toolkit among it) may leave them set.
+inline void ClearFaults() {
+    std::uint32_t sse;
+    asm volatile("fnclex\n\tstmxcsr %0" : "=m"(sse) : : "memory");
+    sse &= ~0x3Fu;
+    asm volatile("ldmxcsr %0" : : "m"(sse) : "memory");
+}
+
+// Throws the fault raised since the last ClearFaults, if any, and clears it. When several are
+// pending, division by zero wins over invalid (its infinity may have fed the invalid operation,
+// never the other way round: a NaN raises nothing further), and both over overflow.
+inline void CheckFaults() {
+    const std::uint16_t status = detail::Status();
+    if (status & detail::kFaults) [[unlikely]]
+        detail::Throw(status);
+}
+
+// Rounds an extended value to the 64-bit float that is stored; a finite value beyond the range
+// of double faults with overflow, and so does any fault raised while forming the value.
+inline double Store(long double value) {
+    volatile double stored = static_cast<double>(value);
+    CheckFaults();
+    return stored;
+}
+
+// Nearest 32-bit integer, halves to even (the x87 default rounding); out of range or NaN is an
+// invalid operation. lrintl avoids the control-word switch of a plain cast.
+std::int32_t RoundToInt32(long double value);
+
+} // namespace platform
