@@ -31,7 +31,7 @@ using LabelMember = QLabel* TControl_Panel::*;
 // every text whole inside its fixed box.
 constexpr const char* kFontFamily = "DejaVu Sans";
 constexpr int kFieldFontPixels = 11;
-constexpr int kLabelFontPixels = 12;
+constexpr int kLabelFontPixels = 11;
 constexpr int kFieldHeight = 21;
 constexpr int kLabelHeight = 20;
 constexpr int kButtonHeight = 20;
@@ -117,6 +117,9 @@ const LabelSpec kLabels[] = {
 #undef EDIT
 #undef LABEL
 
+// The panel's size includes its frame and title bar.
+constexpr QSize kOuterSize(375, 280);
+
 constexpr int kStartTab = 0;
 constexpr int kExitTab = 41;
 
@@ -153,7 +156,7 @@ const EditSpec* FindEdit(const TControl_Panel& panel, const QLineEdit* field) {
 TControl_Panel::TControl_Panel(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Sphere Projection - Control Panel"));
     move(21, 88);
-    resize(375, 280);
+    resize(kOuterSize);
     // The view window is the main window: closing the panel only hides it.
     setAttribute(Qt::WA_QuitOnClose, false);
     setFont(PixelFont(kFieldFontPixels));
@@ -281,6 +284,9 @@ void TControl_Panel::Exit() {
 }
 
 void TControl_Panel::Run(void (TControl_Panel::*handler)()) {
+    // The click that moved the focus out of a refused field does not go on past its error.
+    if (leaveErrorPending_)
+        return;
     refusedField_ = nullptr;
     if (!platform::Guarded([this, handler] { (this->*handler)(); }) && refusedField_)
         FocusRefusedField(refusedField_);
@@ -310,6 +316,22 @@ bool TControl_Panel::LeavesWorldWindowField(QObject* watched, QEvent* event) con
     }
 }
 
+// The frame is known only once the window system has framed the window, which may come after
+// showing it: until then the outer size is the client size.
+void TControl_Panel::FitOuterSize() {
+    const QSize frame = frameGeometry().size() - size();
+    if (frame.width() <= 0 && frame.height() <= 0)
+        return;
+    outerSizeFitted_ = true;
+    resize(kOuterSize - frame);
+}
+
+bool TControl_Panel::event(QEvent* event) {
+    if (!outerSizeFitted_ && (event->type() == QEvent::Show || event->type() == QEvent::Move))
+        FitOuterSize();
+    return QWidget::event(event);
+}
+
 // Minimising the view window takes the panel away with it; restoring brings it back.
 void TControl_Panel::FollowViewWindowState() {
     if (Draw3D->isMinimized()) {
@@ -332,7 +354,9 @@ bool TControl_Panel::eventFilter(QObject* watched, QEvent* event) {
         if (error) {
             // The box waits until the focus has settled in its new place.
             QLineEdit* const refused = refusedField_;
+            leaveErrorPending_ = true;
             QTimer::singleShot(0, this, [this, message = *error, refused] {
+                leaveErrorPending_ = false;
                 platform::ShowErrorBox(message);
                 if (refused)
                     FocusRefusedField(refused);

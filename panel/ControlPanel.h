@@ -72,6 +72,7 @@ public:
     void SetDrawCaption();
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -85,10 +86,13 @@ private:
     void FocusRefusedField(QLineEdit* field);
     bool LeavesWorldWindowField(QObject* watched, QEvent* event) const;
     void FollowViewWindowState();
+    void FitOuterSize();
 
     QLineEdit* refusedField_ = nullptr; // the field whose text the last handler refused
     bool refocusing_ = false;           // our own focus move back to a refused field
+    bool leaveErrorPending_ = false;    // a failed leave waits to be shown; clicks are dropped
     bool hiddenByMinimise_ = false;     // the panel was hidden when the view window was minimised
+    bool outerSizeFitted_ = false;      // the frame is known and the outer size set
 };
 
 // The single control panel.

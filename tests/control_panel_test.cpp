@@ -1,0 +1,215 @@
+#include <QFontMetrics>
+#include <QLabel>
+
+#include "panel_fixture.h"
+
+namespace {
+
+TEST_F(PanelTest, FieldsHaveTheirPlacesAndInitialTexts) {
+    struct Field {
+        const char* name;
+        int left, top, width;
+        const char* text;
+    };
+    const Field fields[] = {
+        {"EditA1", 33, 33, 39, "0"},      {"EditA2", 78, 33, 40, "0"},
+        {"EditA3", 124, 33, 39, "-2.5"},  {"EditB1", 33, 59, 39, "5"},
+        {"EditB2", 78, 59, 40, "0"},      {"EditB3", 124, 59, 39, "-2.5"},
+        {"EditC1", 33, 85, 39, "5"},      {"EditC2", 78, 85, 40, "5"},
+        {"EditC3", 124, 85, 39, "-2.5"},  {"EditD1", 33, 111, 39, "0"},
+        {"EditD2", 78, 111, 40, "5"},     {"EditD3", 124, 111, 39, "-2.5"},
+        {"EditAc1", 202, 33, 39, "0"},    {"EditAc2", 247, 33, 40, "0"},
+        {"EditAc3", 293, 33, 39, "2.5"},  {"EditBc1", 202, 59, 39, "5"},
+        {"EditBc2", 247, 59, 40, "0"},    {"EditBc3", 293, 59, 39, "2.5"},
+        {"EditCc1", 202, 85, 39, "5"},    {"EditCc2", 247, 85, 40, "5"},
+        {"EditCc3", 293, 85, 39, "2.5"},  {"EditDc1", 202, 111, 39, "0"},
+        {"EditDc2", 247, 111, 40, "5"},   {"EditDc3", 293, 111, 39, "2.5"},
+        {"EditAlfa", 116, 158, 39, "20"}, {"EditBeta", 116, 184, 39, "30"},
+        {"EditD", 116, 212, 39, "9"},     {"EditX1", 208, 163, 39, "-4"},
+        {"EditX2", 254, 163, 39, "7"},    {"EditY1", 208, 189, 39, "-7"},
+        {"EditY2", 254, 189, 39, "4"},
+    };
+    for (const Field& f : fields) {
+        const auto* edit = panel->findChild<QLineEdit*>(f.name);
+        ASSERT_NE(edit, nullptr) << f.name;
+        EXPECT_EQ(edit->geometry(), QRect(f.left, f.top, f.width, 21)) << f.name;
+        EXPECT_EQ(edit->text(), f.text) << f.name;
+        EXPECT_EQ(edit->isEnabled(), std::string(f.name) != "EditY2") << f.name;
+    }
+    EXPECT_EQ(panel->Start_Button->geometry(), QRect(301, 163, 39, 20));
+    EXPECT_EQ(panel->Start_Button->text(), "Start");
+    EXPECT_EQ(panel->Exit_Button->geometry(), QRect(301, 189, 39, 20));
+    EXPECT_EQ(panel->Exit_Button->text(), "Exit");
+}
+
+// The labels' texts and every field's text stay whole inside their fixed boxes.
+TEST_F(PanelTest, EveryLabelAndInitialTextFitsItsBox) {
+    const auto labels = panel->findChildren<QLabel*>();
+    EXPECT_EQ(labels.size(), 16);
+    for (const QLabel* label : labels) {
+        const QFontMetrics metrics(label->font());
+        EXPECT_LE(metrics.horizontalAdvance(label->text()), label->width())
+            << label->text().toStdString();
+        EXPECT_LE(metrics.height(), label->height()) << label->text().toStdString();
+        EXPECT_EQ(label->focusPolicy(), Qt::NoFocus);
+    }
+    for (const QLineEdit* edit : panel->findChildren<QLineEdit*>()) {
+        const QFontMetrics metrics(edit->font());
+        // A frame and a margin of a few pixels on each side.
+        EXPECT_LE(metrics.horizontalAdvance(edit->text()), edit->width() - 8)
+            << edit->objectName().toStdString();
+    }
+}
+
+TEST_F(PanelTest, TabVisitsTheEnabledFieldsAndButtonsInTabOrder) {
+    const char* expected[] = {
+        "Start_Button", "EditA1",   "EditA2",   "EditA3",  "EditB1",      "EditB2",  "EditB3",
+        "EditC1",       "EditC2",   "EditC3",   "EditD1",  "EditD2",      "EditD3",  "EditAc1",
+        "EditAc2",      "EditAc3",  "EditBc1",  "EditBc2", "EditBc3",     "EditCc1", "EditCc2",
+        "EditCc3",      "EditDc1",  "EditDc2",  "EditDc3", "EditX1",      "EditX2",  "EditY1",
+        "Exit_Button",  "EditAlfa", "EditBeta", "EditD",   "Start_Button"};
+    panel->Start_Button->setFocus(Qt::TabFocusReason);
+    for (const char* name : expected) {
+        ASSERT_EQ(QApplication::focusWidget()->objectName(), name);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+}
+
+TEST_F(PanelTest, StartDrawsTheWorkedBoxAndTheSamePictureTwice) {
+    const int pixels[][2] = {{182, 257}, {147, 318}, {103, 391}, {213, 425}, {322, 434},
+                             {340, 355}, {346, 287}, {266, 275}, {182, 84},  {129, 120},
+                             {29, 198},  {258, 254}, {464, 280}, {426, 173}, {397, 122},
+                             {294, 99},  {182, 182}, {73, 331},  {377, 391}, {374, 217}};
+    ClickStart();
+    for (const auto& p : pixels)
+        EXPECT_TRUE(IsRed(p[0], p[1])) << p[0] << ", " << p[1];
+    const QByteArray first = Picture();
+    ClickStart();
+    EXPECT_EQ(Picture(), first);
+    // Blanks around a number are ignored: the same picture again.
+    Type(panel->EditD, " 9 ");
+    ClickStart();
+    EXPECT_EQ(Picture(), first);
+}
+
+TEST_F(PanelTest, LeavingAWorldWindowFieldDerivesTheTopEdge) {
+    panel->EditY2->setText("junk");
+    panel->EditX1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(panel->EditX1, Qt::Key_Tab);
+    EXPECT_EQ(panel->EditY2->text(), "4.00");
+
+    Type(panel->EditX1, "0");
+    Type(panel->EditX2, "0.125");
+    Type(panel->EditY1, "0");
+    QTest::keyClick(panel->EditY1, Qt::Key_Tab);
+    EXPECT_EQ(panel->EditY2->text(), "0.13");
+    // Start draws with the text of the top edge, not the unrounded value.
+    ClickStart();
+    EXPECT_EQ(Draw3D->Y2, 0.13);
+}
+
+TEST_F(PanelTest, ClickingStartAfterAnEditDerivesTheTopEdgeFirst) {
+    Type(panel->EditX2, "8");
+    ClickStart();
+    EXPECT_EQ(panel->EditY2->text(), "5.00");
+    EXPECT_EQ(Draw3D->Y2, 5.0);
+}
+
+TEST_F(PanelTest, ActivatingAnotherWindowDoesNotDeriveTheTopEdge) {
+    Type(panel->EditX2, "8");
+    QApplication::setActiveWindow(Draw3D);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel->EditY2->text(), "4");
+}
+
+// The picture stays 500 x 500 whatever the window's size, so the window's client area must not
+// bend the proportions: resizing used to stretch the next drawing.
+TEST_F(PanelTest, TopEdgeFollowsThePictureNotTheResizedWindow) {
+    Draw3D->resize(600, 500);
+    QCoreApplication::processEvents();
+    Type(panel->EditX1, "-4");
+    QTest::keyClick(panel->EditX1, Qt::Key_Tab);
+    EXPECT_EQ(panel->EditY2->text(), "4.00");
+}
+
+TEST_F(PanelTest, EqualLeftAndRightEdgesClearThePictureThenFault) {
+    ClickStart();
+    Type(panel->EditX1, "7");
+    QTest::keyClick(panel->EditX1, Qt::Key_Tab);
+    EXPECT_EQ(panel->EditY2->text(), "-7.00");
+    const auto box = CaptureErrorBox([&] { ClickStart(); });
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text, "Floating point division by zero.");
+    EXPECT_TRUE(AllWhite());
+}
+
+// Fields before the one that overflows are stored; it and the later ones keep their values, and
+// the picture is not touched.
+TEST_F(PanelTest, OverflowingFieldStopsStartBeforeThePictureIsCleared) {
+    ClickStart();
+    const QByteArray before = Picture();
+    Type(panel->EditA1, "1");
+    Type(panel->EditB2, "1e400");
+    const auto box = CaptureErrorBox([&] { ClickStart(); });
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text, "Floating point overflow.");
+    EXPECT_EQ(Picture(), before);
+    EXPECT_EQ(Box.vertex[0].x, 1.0);
+    EXPECT_EQ(Box.vertex[1].x, 5.0);
+    EXPECT_EQ(Box.vertex[1].y, 0.0);
+}
+
+// A text that is not a number used to draw silently with whatever digits it held; now Start
+// stops at the field, names it, and hands it back to the user selected.
+TEST_F(PanelTest, TextThatIsNotANumberIsRefusedAndHandedBack) {
+    ClickStart();
+    const QByteArray before = Picture();
+    struct Case {
+        QLineEdit* field;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {panel->EditAc3, "abc", "A' z: \"abc\" is not a number."},
+        {panel->EditAlfa, "1,5", "Horizont. Angle: \"1,5\" is not a number."},
+        {panel->EditD, "", "Center Dist.: \"\" is not a number."},
+        {panel->EditB1, "  ", "B x: \"  \" is not a number."},
+        {panel->EditC2, "-", "C y: \"-\" is not a number."},
+        {panel->EditD3, "1.5e", "D z: \"1.5e\" is not a number."},
+        {panel->EditY1, "1e5x", "Scale y (bottom): \"1e5x\" is not a number."},
+        {panel->EditA1, "<b>5</b>", "A x: \"<b>5</b>\" is not a number."},
+    };
+    for (const Case& c : cases) {
+        const QString good = c.field->text();
+        Type(c.field, c.text);
+        const auto box = CaptureErrorBox([&] { ClickStart(); });
+        ASSERT_TRUE(box) << c.text;
+        EXPECT_EQ(box->text, c.message);
+        EXPECT_EQ(box->format, Qt::PlainText);
+        EXPECT_EQ(Picture(), before) << c.text;
+        EXPECT_EQ(panel->focusWidget(), c.field) << c.text;
+        EXPECT_EQ(c.field->selectedText(), c.field->text()) << c.text;
+        c.field->setText(good);
+    }
+    // The panel works as before.
+    EXPECT_FALSE(CaptureErrorBox([&] { ClickStart(); }));
+    EXPECT_EQ(Picture(), before);
+}
+
+TEST_F(PanelTest, RefusedWorldWindowFieldIsReportedOnceTheFocusHasMoved) {
+    Type(panel->EditX1, "1,5");
+    int boxes = 0;
+    const auto box = CaptureErrorBox([&] { QTest::keyClick(panel->EditX1, Qt::Key_Tab); });
+    ASSERT_TRUE(box);
+    ++boxes;
+    EXPECT_EQ(box->text, "Scale x (left): \"1,5\" is not a number.");
+    EXPECT_EQ(box->focusWhenShown, panel->EditX2);
+    EXPECT_EQ(panel->EditY2->text(), "4");
+    // Back in the refused field, selected, and no second box from the move back.
+    EXPECT_FALSE(CaptureErrorBox([] {}));
+    EXPECT_EQ(panel->focusWidget(), panel->EditX1);
+    EXPECT_EQ(panel->EditX1->selectedText(), "1,5");
+    EXPECT_EQ(boxes, 1);
+}
+
+} // namespace

@@ -1,0 +1,121 @@
+#pragma once
+// The program's two windows as start-up leaves them, with helpers that act as a user would.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+
+#include "ControlPanel.h"
+#include "Graph3d_2005.h"
+#include "image_view.h"
+
+struct ErrorBoxSeen {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon;
+    Qt::TextFormat format;
+    int buttons;
+    QWidget* focusWhenShown;
+};
+
+// Set while a test waits for an error box on purpose.
+inline bool gCapturingErrorBox = false;
+
+// Runs an action and waits a moment for the modal error box; reads and closes it with OK. A
+// window manager would give the focus back to the panel then; here the test does.
+inline std::optional<ErrorBoxSeen> CaptureErrorBox(const std::function<void()>& action) {
+    gCapturingErrorBox = true;
+    std::optional<ErrorBoxSeen> seen;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || seen)
+            return;
+        seen = ErrorBoxSeen{box->windowTitle(),
+                            box->text(),
+                            box->icon(),
+                            box->textFormat(),
+                            static_cast<int>(box->buttons().size()),
+                            Control_Panel ? Control_Panel->focusWidget() : nullptr};
+        box->button(QMessageBox::Ok)->click();
+    });
+    poll.start();
+    action();
+    QElapsedTimer waited;
+    waited.start();
+    while (!seen && waited.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
+    gCapturingErrorBox = false;
+    if (seen && Control_Panel) {
+        QApplication::setActiveWindow(Control_Panel);
+        QCoreApplication::processEvents();
+    }
+    return seen;
+}
+
+class PanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Control_Panel = new TControl_Panel;
+        Control_Panel->show();
+        QApplication::setActiveWindow(Control_Panel);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Control_Panel));
+        panel = Control_Panel;
+        // A box nobody expected would block the test for ever: report it and close it.
+        QObject::connect(&unexpectedBoxWatch, &QTimer::timeout, [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box && !gCapturingErrorBox) {
+                ADD_FAILURE() << "unexpected error box: " << box->text().toStdString();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        unexpectedBoxWatch.start(100);
+    }
+    void TearDown() override {
+        delete Control_Panel;
+        delete Draw3D;
+        Control_Panel = nullptr;
+        Draw3D = nullptr;
+    }
+
+    // Replaces a field's text as the user does: focus it, select all, type.
+    void Type(QLineEdit* field, const QString& text) {
+        field->setFocus(Qt::MouseFocusReason);
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        if (text.isEmpty())
+            QTest::keyClick(field, Qt::Key_Delete);
+    }
+    void ClickStart() { QTest::mouseClick(panel->Start_Button, Qt::LeftButton); }
+
+    const std::uint8_t* PixelBytes(int x, int y) { return Draw3D->Image->Picture().Row(y) + 3 * x; }
+    bool IsRed(int x, int y) {
+        const std::uint8_t* b = PixelBytes(x, y);
+        return b[0] == 0 && b[1] == 0 && b[2] == 255;
+    }
+    bool AllWhite() {
+        for (int y = 0; y < 500; ++y)
+            for (int i = 0; i < 1500; ++i)
+                if (Draw3D->Image->Picture().Row(y)[i] != 255)
+                    return false;
+        return true;
+    }
+    QByteArray Picture() {
+        QByteArray bytes;
+        for (int y = 0; y < 500; ++y)
+            bytes.append(reinterpret_cast<const char*>(Draw3D->Image->Picture().Row(y)), 1500);
+        return bytes;
+    }
+
+    TControl_Panel* panel = nullptr;
+    QTimer unexpectedBoxWatch;
+};
