@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds in Release and prints each benchmark with its ratio to BM_Memset of the same run.
+set -euo pipefail
+cd "$(dirname "$0")"
+source tools/setup.sh
+
+ensure_packages "${BUILD_PACKAGES[@]}"
+build_tree build
+./build/bench/spherebox_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    --benchmark_format=csv "$@" 2>/dev/null |
+    awk -F, '
+        /_median"?,/ {
+            name = $1; gsub(/"/, "", name); sub(/_median$/, "", name)
+            time[name] = $4; unit[name] = $6; order[++n] = name
+        }
+        END {
+            if (!("BM_Memset" in time)) { print "no BM_Memset in the run"; exit 1 }
+            printf "%-18s %12s  %s\n", "benchmark", "median", "ratio to BM_Memset"
+            for (i = 1; i <= n; i++) {
+                b = order[i]
+                printf "%-18s %9.2f %s  %6.2fx\n", b, time[b], unit[b], time[b] / time["BM_Memset"]
+            }
+        }'

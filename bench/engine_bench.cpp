@@ -1,0 +1,90 @@
+// The engine's work for one Start command against the physical limit: a memset of the picture's
+// bytes.
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <cstring>
+#include <vector>
+
+#include "Graph3d_2005.h"
+#include "image_view.h"
+
+namespace {
+
+constexpr std::size_t kPictureBytes = 500 * 500 * 3;
+
+// The cube of the panel's initial texts.
+TBox WorkedBox() {
+    TBox box;
+    const double corners[4][2] = {{0, 0}, {5, 0}, {5, 5}, {0, 5}};
+    for (int i = 0; i < 4; ++i) {
+        box.vertex[i] = {corners[i][0], corners[i][1], -2.5, 1};
+        box.vertex[i + 4] = {corners[i][0], corners[i][1], 2.5, 1};
+    }
+    return box;
+}
+
+TDraw3D& View() {
+    static TDraw3D* view = [] {
+        auto* v = new TDraw3D;
+        v->SetImageSize(500, 500);
+        v->ClearImage(255, 255, 255);
+        return v;
+    }();
+    return *view;
+}
+
+void BM_Memset(benchmark::State& state) {
+    std::vector<unsigned char> bytes(kPictureBytes);
+    for (auto _ : state) {
+        std::memset(bytes.data(), 255, bytes.size());
+        benchmark::DoNotOptimize(bytes.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Memset);
+
+void BM_ClearImage(benchmark::State& state) {
+    TDraw3D& view = View();
+    for (auto _ : state) {
+        view.ClearImage(255, 255, 255);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ClearImage);
+
+void BM_DrawBox(benchmark::State& state) {
+    TDraw3D& view = View();
+    const TBox box = WorkedBox();
+    view.SetWindow(-4, 7, -7, 4);
+    view.SetViewpoint(view.Eye, 20, 30, 9);
+    for (auto _ : state) {
+        view.DrawBox(box, 255, 0, 0);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_DrawBox);
+
+void BM_StartCommand(benchmark::State& state) {
+    TDraw3D& view = View();
+    const TBox box = WorkedBox();
+    for (auto _ : state) {
+        view.ClearImage(255, 255, 255);
+        view.SetWindow(-4, 7, -7, 4);
+        view.SetViewpoint(view.Eye, 20, 30, 9);
+        view.DrawBox(box, 255, 0, 0);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_StartCommand);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,49 @@
+#!/bin/sh
+# Builds the fuzz targets with clang++ under build-fuzz/ and fuzzes the field text conversion.
+# Usage: fuzz/run_fuzz.sh [seconds]   (default 60). Exits non-zero when the fuzzer finds a crash;
+# the crashing input is then kept in build-fuzz/ for a regression test.
+set -eu
+
+seconds=${1:-60}
+case $seconds in
+'' | *[!0-9]*)
+    echo "usage: $0 [seconds]" >&2
+    exit 2
+    ;;
+esac
+
+if ! command -v clang++ >/dev/null 2>&1; then
+    echo "clang++ not found: fuzzing skipped"
+    exit 0
+fi
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$root/build-fuzz
+
+cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DSPHEREBOX_FUZZ=ON
+cmake --build "$build" --target number_text_fuzz
+
+corpus=$(mktemp -d)
+trap 'rm -rf "$corpus"' EXIT
+trap 'exit 130' INT TERM
+
+# A few seeds to start from: valid texts, near misses and edges of the range.
+n=0
+for seed in "1.5" "  -2.5" ".5" "5." "." "e5" "1E+2" "+7" "-0" "1e400" "-1e309" "1.8e308" \
+    "4.9e-324" "1e-400" "1e5120" "-1e-5120" "0e6000" "1e99999999999999999999" "abc" "1,5" \
+    "2.5 " "1.5e" "1e5x" "-" "--1" "1 2" "123456789012345678901234567890123456789012345e-20" \
+    "0.000000000000000000000000000000000000000000000000001e60"; do
+    n=$((n + 1))
+    printf '%s' "$seed" >"$corpus/seed$n"
+done
+printf '\t1' >"$corpus/tab"
+printf '1\200' >"$corpus/high"
+
+status=0
+"$build/fuzz/number_text_fuzz" -max_total_time="$seconds" -max_len=4096 \
+    -artifact_prefix="$build/" "$corpus" || status=$?
+if [ "$status" -ne 0 ]; then
+    echo "number_text_fuzz failed (exit $status); crashing input in $build/" >&2
+fi
+exit "$status"
