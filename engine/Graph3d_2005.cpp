@@ -10,6 +10,7 @@
 #include "image_view.h"
 
 using platform::Store;
+using platform::StoreResult;
 
 TDraw3D* Draw3D = nullptr;
 
@@ -108,6 +109,7 @@ void TDraw3D::SetViewpoint(TPoint3D& eye, double alfa, double beta, double dista
     const long double b = Radians(beta);
     const long double sinA = sinl(a), cosA = cosl(a);
     const long double sinB = sinl(b), cosB = cosl(b);
+    platform::CheckAllFaults();
     eye.x = Store(cosB * (cosA * distance));
     eye.y = Store(cosB * (sinA * distance));
     eye.z = Store(sinB * distance);
@@ -120,19 +122,19 @@ void TDraw3D::SetViewpoint(TPoint3D& eye, double alfa, double beta, double dista
 }
 
 void TDraw3D::Project2D(TPoint3D p, TPoint2D& q) const {
-    q.x =
-        Store((static_cast<long double>(AxisX.x) * p.x + static_cast<long double>(AxisY.x) * p.y) +
-              static_cast<long double>(AxisZ.x) * p.z);
-    q.y =
-        Store((static_cast<long double>(AxisX.y) * p.x + static_cast<long double>(AxisY.y) * p.y) +
-              static_cast<long double>(AxisZ.y) * p.z);
+    q.x = StoreResult(
+        (static_cast<long double>(AxisX.x) * p.x + static_cast<long double>(AxisY.x) * p.y) +
+        static_cast<long double>(AxisZ.x) * p.z);
+    q.y = StoreResult(
+        (static_cast<long double>(AxisX.y) * p.x + static_cast<long double>(AxisY.y) * p.y) +
+        static_cast<long double>(AxisZ.y) * p.z);
 }
 
 // |Eye| - 1 as stored: the sphere's radius, signed (negative while the eye is inside the unit
 // sphere).
 long double TDraw3D::SphereRadius() const {
     const long double x = Eye.x, y = Eye.y, z = Eye.z;
-    return Store(sqrtl((x * x + y * y) + z * z) - 1);
+    return StoreResult(sqrtl((x * x + y * y) + z * z) - 1);
 }
 
 void TDraw3D::SphereProject(TPoint3D p, TPoint3D& q) const {
@@ -144,10 +146,10 @@ void TDraw3D::SphereProjectAt(long double radius, const TPoint3D& p, TPoint3D& q
     const long double ex = Eye.x, ey = Eye.y, ez = Eye.z;
     const long double dx = ex - p.x, dy = ey - p.y, dz = ez - p.z;
     const long double d = sqrtl((dx * dx + dy * dy) + dz * dz);
-    const long double k = Store(radius / d);
-    q.x = Store((p.x - ex) * k + ex);
-    q.y = Store((p.y - ey) * k + ey);
-    q.z = Store((p.z - ez) * k + ez);
+    const long double k = StoreResult(radius / d);
+    q.x = StoreResult((p.x - ex) * k + ex);
+    q.y = StoreResult((p.y - ey) * k + ey);
+    q.z = StoreResult((p.z - ez) * k + ez);
 }
 
 void TDraw3D::DrawSegment(TPoint3D p1, TPoint3D p2, std::uint8_t red, std::uint8_t green,
@@ -158,11 +160,11 @@ void TDraw3D::DrawSegment(TPoint3D p1, TPoint3D p2, std::uint8_t red, std::uint8
     // t is accumulated, not i * 0.05: it runs 0, 0.05, ..., 1 + 2^-52, always 21 samples, so the
     // last sample is the second endpoint up to its last bit.
     int count = 0;
-    for (double t = 0; t <= kSampleEnd && count < kBufferSize; t = Store(t + kSampleStep)) {
+    for (double t = 0; t <= kSampleEnd && count < kBufferSize; t = StoreResult(t + kSampleStep)) {
         TPoint3D& sample = SpacePoints[count];
-        sample.x = Store((static_cast<long double>(p2.x) - p1.x) * t + p1.x);
-        sample.y = Store((static_cast<long double>(p2.y) - p1.y) * t + p1.y);
-        sample.z = Store((static_cast<long double>(p2.z) - p1.z) * t + p1.z);
+        sample.x = StoreResult((static_cast<long double>(p2.x) - p1.x) * t + p1.x);
+        sample.y = StoreResult((static_cast<long double>(p2.y) - p1.y) * t + p1.y);
+        sample.z = StoreResult((static_cast<long double>(p2.z) - p1.z) * t + p1.z);
         SphereProjectAt(radius, sample, SpherePoints[count]);
         ++count;
     }

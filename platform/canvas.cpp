@@ -8,23 +8,45 @@ namespace {
 
 // Wide enough for 2 * length * length with lengths up to 2^32: no overflow for any endpoints.
 using Wide = __int128;
+// Lines shorter than this keep 2 * length * length inside 64 bits, and their divisions cheap.
+constexpr std::int64_t kShortLine = std::int64_t{1} << 30;
 
-Wide FloorDiv(Wide a, Wide b) {
+template <class Int> Int FloorDiv(Int a, Int b) {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
 }
-Wide CeilDiv(Wide a, Wide b) {
+template <class Int> Int CeilDiv(Int a, Int b) {
     return -FloorDiv(-a, b);
 }
 
 // Range of the step i for which start + dir * i lies in [0, limit).
-void ClipSteps(std::int64_t start, int dir, std::int64_t limit, Wide& lo, Wide& hi) {
+void ClipSteps(std::int64_t start, int dir, std::int64_t limit, std::int64_t& lo,
+               std::int64_t& hi) {
     if (dir > 0) {
-        lo = std::max<Wide>(lo, -start);
-        hi = std::min<Wide>(hi, limit - 1 - start);
+        lo = std::max(lo, -start);
+        hi = std::min(hi, limit - 1 - start);
     } else {
-        lo = std::max<Wide>(lo, start - (limit - 1));
-        hi = std::min<Wide>(hi, start);
+        lo = std::max(lo, start - (limit - 1));
+        hi = std::min(hi, start);
     }
+}
+
+// Narrows [lo, hi] to the steps whose minor offset k(i) lies in [kLo, kHi]; k is monotone in i.
+template <class Int>
+void ClipByMinor(std::int64_t major, std::int64_t minor, std::int64_t kLo, std::int64_t kHi,
+                 std::int64_t& lo, std::int64_t& hi) {
+    const Int first = CeilDiv<Int>(2 * Int{major} * kLo - major, 2 * Int{minor});
+    const Int last = FloorDiv<Int>(2 * Int{major} * (kHi + 1) - 1 - major, 2 * Int{minor});
+    lo = static_cast<std::int64_t>(std::max<Int>(lo, first));
+    hi = static_cast<std::int64_t>(std::min<Int>(hi, last));
+}
+
+// k(i) and the remainder of its division, from which the walk goes on by adding.
+template <class Int>
+void MinorAt(std::int64_t i, std::int64_t major, std::int64_t minor, std::int64_t& k,
+             std::int64_t& rest) {
+    const Int numerator = 2 * Int{i} * minor + major;
+    k = static_cast<std::int64_t>(numerator / (2 * Int{major}));
+    rest = static_cast<std::int64_t>(numerator % (2 * Int{major}));
 }
 
 } // namespace
@@ -48,15 +70,18 @@ void Canvas::LineTo(std::int32_t x, std::int32_t y) {
     const std::int64_t uLimit = xMajor ? raster_.Width() : raster_.Height();
     const std::int64_t vLimit = xMajor ? raster_.Height() : raster_.Width();
 
-    Wide lo = 0, hi = major - 1; // the target pixel (i = major) is never painted
+    std::int64_t lo = 0, hi = major - 1; // the target pixel (i = major) is never painted
     ClipSteps(u0, su, uLimit, lo, hi);
-    Wide kLo = 0, kHi = minor; // k runs from 0 to minor along the whole line
+    std::int64_t kLo = 0, kHi = minor; // k runs from 0 to minor along the whole line
     ClipSteps(v0, sv, vLimit, kLo, kHi);
-    if (kLo > kHi)
+    if (kLo > kHi || lo > hi)
         return;
+    const bool isShort = major < kShortLine;
     if (minor > 0) {
-        lo = std::max(lo, CeilDiv(2 * Wide{major} * kLo - major, 2 * Wide{minor}));
-        hi = std::min(hi, FloorDiv(2 * Wide{major} * (kHi + 1) - 1 - major, 2 * Wide{minor}));
+        if (isShort)
+            ClipByMinor<std::int64_t>(major, minor, kLo, kHi, lo, hi);
+        else
+            ClipByMinor<Wide>(major, minor, kLo, kHi, lo, hi);
     }
     if (lo > hi)
         return;
@@ -64,10 +89,12 @@ void Canvas::LineTo(std::int32_t x, std::int32_t y) {
     const auto blue = static_cast<std::uint8_t>(penColor_ >> 16);
     const auto green = static_cast<std::uint8_t>(penColor_ >> 8);
     const auto red = static_cast<std::uint8_t>(penColor_);
-    const Wide numerator = 2 * lo * minor + major;
-    auto k = static_cast<std::int64_t>(numerator / (2 * Wide{major}));
-    auto rest = static_cast<std::int64_t>(numerator % (2 * Wide{major}));
-    for (auto i = static_cast<std::int64_t>(lo); i <= hi; ++i) {
+    std::int64_t k = 0, rest = 0;
+    if (isShort)
+        MinorAt<std::int64_t>(lo, major, minor, k, rest);
+    else
+        MinorAt<Wide>(lo, major, minor, k, rest);
+    for (std::int64_t i = lo; i <= hi; ++i) {
         const auto u = static_cast<int>(u0 + su * i);
         const auto v = static_cast<int>(v0 + sv * k);
         std::uint8_t* pixel = raster_.Row(xMajor ? v : u) + 3 * (xMajor ? u : v);

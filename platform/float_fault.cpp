@@ -1,7 +1,5 @@
 #include "float_fault.h"
 
-#include <cmath>
-
 namespace platform {
 
 const char* FaultText(FaultKind kind) {
@@ -26,14 +24,5 @@ void Throw(std::uint16_t status) {
     throw FloatFault(FaultKind::Overflow);
 }
 } // namespace detail
-
-std::int32_t RoundToInt32(long double value) {
-    const long rounded = lrintl(value);
-    CheckFaults();
-    if (rounded < std::numeric_limits<std::int32_t>::min() ||
-        rounded > std::numeric_limits<std::int32_t>::max())
-        throw FloatFault(FaultKind::Invalid);
-    return static_cast<std::int32_t>(rounded);
-}
 
 } // namespace platform

@@ -1,8 +1,8 @@
 #pragma once
 // Floating-point faults as C++ exceptions. The arithmetic runs on the x87 unit in long double;
-// a fault is found by reading the sticky flags (the x87 status word, and MXCSR for what the C
-// library does in SSE) at the point where a value is stored, before the store, and never by a
-// trap or a signal.
+// a fault is found by reading the sticky flags at the point where a value is stored, before the
+// store, and never by a trap or a signal. The x87 status word is read at every store; MXCSR, where
+// a C library routine may have done its work in SSE, only where such a routine was called.
 
 #include <cstdint>
 #include <limits>
@@ -37,11 +37,16 @@ constexpr std::uint16_t kFaults = kInvalid | kDivide | kOverflow;
 
 [[noreturn]] void Throw(std::uint16_t status);
 
-inline std::uint16_t Status() {
+inline std::uint16_t X87Status() {
     std::uint16_t x87;
+    asm volatile("fnstsw %0" : "=am"(x87) : : "memory");
+    return x87;
+}
+
+inline std::uint16_t SseStatus() {
     std::uint32_t sse;
-    asm volatile("fnstsw %0\n\tstmxcsr %1" : "=am"(x87), "=m"(sse) : : "memory");
-    return static_cast<std::uint16_t>(x87 | sse);
+    asm volatile("stmxcsr %0" : "=m"(sse) : : "memory");
+    return static_cast<std::uint16_t>(sse);
 }
 } // namespace detail
 
@@ -58,7 +63,14 @@ inline void ClearFaults() {
 // pending, division by zero wins over invalid (its infinity may have fed the invalid operation,
 // never the other way round: a NaN raises nothing further), and both over overflow.
 inline void CheckFaults() {
-    const std::uint16_t status = detail::Status();
+    const std::uint16_t status = detail::X87Status();
+    if (status & detail::kFaults) [[unlikely]]
+        detail::Throw(status);
+}
+
+// CheckFaults after a C library routine, which may raise its fault in SSE.
+inline void CheckAllFaults() {
+    const std::uint16_t status = detail::X87Status() | detail::SseStatus();
     if (status & detail::kFaults) [[unlikely]]
         detail::Throw(status);
 }
@@ -71,8 +83,28 @@ inline double Store(long double value) {
     return stored;
 }
 
+// Store for a formula of +, -, *, / and square roots whose every fault leaves a NaN or an
+// infinity in the value itself (no fault can be hidden, as an infinity divided into a finite
+// value would be). The flags are read only when the value is not finite: reading them waits for
+// the whole x87 pipeline, which in the drawing loop costs more than the arithmetic.
+inline double StoreResult(long double value) {
+    const double stored = static_cast<double>(value);
+    if (!__builtin_isfinite(stored)) [[unlikely]]
+        CheckFaults();
+    return stored;
+}
+
 // Nearest 32-bit integer, halves to even (the x87 default rounding); out of range or NaN is an
-// invalid operation. lrintl avoids the control-word switch of a plain cast.
-std::int32_t RoundToInt32(long double value);
+// invalid operation. One fistp in the current rounding mode: a plain cast would switch the
+// control word to truncation and back, and lrintl is a call.
+inline std::int32_t RoundToInt32(long double value) {
+    std::int32_t rounded;
+    asm volatile("fistpl %0" : "=m"(rounded) : "t"(value) : "st");
+    // An invalid conversion stores the integer indefinite, INT32_MIN; only then are the flags
+    // worth reading.
+    if (rounded == std::numeric_limits<std::int32_t>::min()) [[unlikely]]
+        CheckFaults();
+    return rounded;
+}
 
 } // namespace platform
