@@ -1,12 +1,27 @@
 #!/usr/bin/env bash
 # Builds Spherebox and runs every test headless; exits non-zero on any failure.
+#   the suite in a Release build, then again built with AddressSanitizer and
+#   UndefinedBehaviorSanitizer, then a short fuzz run of the field text conversion when clang++
+#   is present (FUZZ_SECONDS, default 60; 0 skips it).
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
 
-ensure_packages "${BUILD_PACKAGES[@]}"
+ensure_packages "${BUILD_PACKAGES[@]}" xvfb xdotool imagemagick desktop-file-utils
 export QT_QPA_PLATFORM=offscreen
 
 echo "== Release build"
 build_tree build
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+
+echo "== AddressSanitizer and UndefinedBehaviorSanitizer build"
+build_tree build-asan -DSPHEREBOX_SANITIZE=ON -DSPHEREBOX_BENCH=OFF
+ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
+
+fuzz_seconds=${FUZZ_SECONDS:-60}
+if [ "$fuzz_seconds" -gt 0 ] && command -v clang++ >/dev/null 2>&1; then
+    echo "== Fuzzing the field text conversion for ${fuzz_seconds} s"
+    ensure_packages libclang-rt-14-dev
+    fuzz/run_fuzz.sh "$fuzz_seconds"
+fi

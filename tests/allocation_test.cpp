@@ -1,0 +1,62 @@
+// Drawing allocates nothing: every allocation of the process is counted while the engine does
+// its part of a Start command.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "panel_fixture.h"
+
+namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<long> gAllocations{0};
+} // namespace
+
+void* operator new(std::size_t size) {
+    if (gCounting.load(std::memory_order_relaxed))
+        gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+void EngineWork() {
+    Draw3D->ClearImage(255, 255, 255);
+    Draw3D->SetWindow(Draw3D->X1, Draw3D->X2, Draw3D->Y1, Draw3D->Y2);
+    Draw3D->SetViewpoint(Draw3D->Eye, Alfa, Beta, Draw3D->Distance);
+    Draw3D->DrawBox(Box, 255, 0, 0);
+}
+
+// The engine's own work allocates nothing. Qt's one request for a repaint, made by the first
+// change after a paint, is the toolkit's and is counted apart.
+TEST_F(PanelTest, EngineWorkOfAStartCommandAllocatesNothing) {
+    ClickStart(); // lets Qt set up whatever it keeps for painting
+    QCoreApplication::processEvents();
+
+    gAllocations = 0;
+    gCounting = true;
+    for (int n = 0; n < 100; ++n)
+        EngineWork();
+    gCounting = false;
+    const long withRepaintRequest = gAllocations.load();
+    // However many lines are drawn, the repaint is asked for once: a handful of allocations
+    // inside Qt, not one per line or per command.
+    EXPECT_LE(withRepaintRequest, 4);
+
+    gAllocations = 0;
+    gCounting = true;
+    for (int n = 0; n < 100; ++n)
+        EngineWork();
+    gCounting = false;
+    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_TRUE(IsRed(182, 257)); // the work was done
+}
+
+} // namespace
