@@ -7,21 +7,11 @@
 
 #include "Graph3d_2005.h"
 #include "image_view.h"
+#include "worked_example.h"
 
 namespace {
 
 constexpr std::size_t kPictureBytes = 500 * 500 * 3;
-
-// The cube of the panel's initial texts.
-TBox WorkedBox() {
-    TBox box;
-    const double corners[4][2] = {{0, 0}, {5, 0}, {5, 5}, {0, 5}};
-    for (int i = 0; i < 4; ++i) {
-        box.vertex[i] = {corners[i][0], corners[i][1], -2.5, 1};
-        box.vertex[i + 4] = {corners[i][0], corners[i][1], 2.5, 1};
-    }
-    return box;
-}
 
 TDraw3D& View() {
     static TDraw3D* view = [] {
@@ -54,7 +44,7 @@ BENCHMARK(BM_ClearImage);
 
 void BM_DrawBox(benchmark::State& state) {
     TDraw3D& view = View();
-    const TBox box = WorkedBox();
+    const TBox box = InitialBox();
     view.SetWindow(-4, 7, -7, 4);
     view.SetViewpoint(view.Eye, 20, 30, 9);
     for (auto _ : state) {
@@ -66,7 +56,7 @@ BENCHMARK(BM_DrawBox);
 
 void BM_StartCommand(benchmark::State& state) {
     TDraw3D& view = View();
-    const TBox box = WorkedBox();
+    const TBox box = InitialBox();
     for (auto _ : state) {
         view.ClearImage(255, 255, 255);
         view.SetWindow(-4, 7, -7, 4);

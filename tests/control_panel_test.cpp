@@ -2,6 +2,7 @@
 #include <QLabel>
 
 #include "panel_fixture.h"
+#include "worked_example.h"
 
 namespace {
 
@@ -76,13 +77,10 @@ TEST_F(PanelTest, TabVisitsTheEnabledFieldsAndButtonsInTabOrder) {
 }
 
 TEST_F(PanelTest, StartDrawsTheWorkedBoxAndTheSamePictureTwice) {
-    const int pixels[][2] = {{182, 257}, {147, 318}, {103, 391}, {213, 425}, {322, 434},
-                             {340, 355}, {346, 287}, {266, 275}, {182, 84},  {129, 120},
-                             {29, 198},  {258, 254}, {464, 280}, {426, 173}, {397, 122},
-                             {294, 99},  {182, 182}, {73, 331},  {377, 391}, {374, 217}};
     ClickStart();
-    for (const auto& p : pixels)
-        EXPECT_TRUE(IsRed(p[0], p[1])) << p[0] << ", " << p[1];
+    for (const EdgePixels& edge : kWorkedBox)
+        for (const Pixel p : {edge.first, edge.eleventh, edge.last})
+            EXPECT_TRUE(IsRed(p.x, p.y)) << p.x << ", " << p.y;
     const QByteArray first = Picture();
     ClickStart();
     EXPECT_EQ(Picture(), first);

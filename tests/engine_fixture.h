@@ -6,26 +6,10 @@
 #include "Graph3d_2005.h"
 #include "float_fault.h"
 #include "image_view.h"
-
-struct Pixel {
-    int x;
-    int y;
-    bool operator==(const Pixel&) const = default;
-};
+#include "worked_example.h"
 
 inline std::ostream& operator<<(std::ostream& out, const Pixel& p) {
     return out << "(" << p.x << ", " << p.y << ")";
-}
-
-// The cube of edge 5 from the panel's initial texts: base at z = -2.5, top at z = 2.5.
-inline TBox InitialBox() {
-    TBox box;
-    const double corners[4][2] = {{0, 0}, {5, 0}, {5, 5}, {0, 5}};
-    for (int i = 0; i < 4; ++i) {
-        box.vertex[i] = {corners[i][0], corners[i][1], -2.5, 1};
-        box.vertex[i + 4] = {corners[i][0], corners[i][1], 2.5, 1};
-    }
-    return box;
 }
 
 class ViewWindowTest : public ::testing::Test {

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
+
+#include "shown_text.h"
 #include <limits>
 #include <optional>
 #include <random>
@@ -324,22 +326,6 @@ std::vector<std::string> LongTexts(Rng& rng) {
         Cat("0.", Digits(rng, 6000), "e", std::to_string(5150 + Below(rng, 30))),
         Cat(Digits(rng, 5000), ".", Digits(rng, 5000), "e", std::to_string(Below(rng, 240))),
     };
-}
-
-std::string Shown(const std::string& text) {
-    std::string shown;
-    for (const unsigned char c : text.substr(0, 200)) {
-        if (c >= 0x20 && c < 0x7F) {
-            shown += static_cast<char>(c);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            shown += hex;
-        }
-    }
-    if (text.size() > 200)
-        shown += "... (" + std::to_string(text.size()) + " bytes)";
-    return "\"" + shown + "\"";
 }
 
 // Whether a fault flag is up; read straight after a conversion, since the model's own strtod

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <gtest/gtest.h>
+
+#include "shown_text.h"
 #include <limits>
 #include <string>
 #include <vector>
@@ -30,23 +32,6 @@ struct ValueCase {
     std::string text;
     double value;
 };
-
-// Printable form of a text for failure messages.
-std::string Shown(const std::string& text) {
-    std::string shown = "\"";
-    for (const unsigned char c : text) {
-        if (c >= 0x20 && c < 0x7F) {
-            shown += static_cast<char>(c);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            shown += hex;
-        }
-    }
-    if (shown.size() > 120)
-        shown = shown.substr(0, 60) + "..." + std::to_string(text.size()) + " bytes";
-    return shown + "\"";
-}
 
 // Raises every fault flag without trapping, as code run before a conversion may have done.
 void LeaveStaleFaults() {

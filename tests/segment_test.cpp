@@ -10,10 +10,7 @@ TEST_F(ViewWindowTest, WorkedEdgeFollowsItsTwentyOnePixels) {
     SetInitialView();
     const TBox box = InitialBox();
     view.DrawSegment(box.vertex[0], box.vertex[1], 255, 0, 0);
-    const Pixel expected[21] = {
-        {182, 257}, {179, 262}, {176, 268}, {172, 274}, {169, 280}, {166, 286}, {162, 292},
-        {159, 298}, {155, 305}, {151, 311}, {147, 318}, {143, 325}, {139, 332}, {134, 339},
-        {130, 347}, {126, 354}, {121, 361}, {117, 369}, {112, 376}, {107, 384}, {103, 391}};
+    const auto& expected = kFirstEdge;
     for (int i = 0; i < 21; ++i) {
         EXPECT_EQ(SamplePixel(i), expected[i]) << "sample " << i;
         // Every point of the polyline but its last is painted.
