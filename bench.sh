@@ -5,13 +5,14 @@ cd "$(dirname "$0")"
 source tools/setup.sh
 
 ensure_packages "${BUILD_PACKAGES[@]}"
-build_tree build
+configure_tree build
+cmake --build build -j "$(nproc)" --target spherebox_bench
 ./build/bench/spherebox_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
     --benchmark_format=csv "$@" 2>/dev/null |
     awk -F, '
         /_median"?,/ {
             name = $1; gsub(/"/, "", name); sub(/_median$/, "", name)
-            time[name] = $4; unit[name] = $6; order[++n] = name
+            time[name] = $4; unit[name] = $5; order[++n] = name
         }
         END {
             if (!("BM_Memset" in time)) { print "no BM_Memset in the run"; exit 1 }

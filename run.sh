@@ -5,7 +5,8 @@ cd "$(dirname "$0")"
 source tools/setup.sh
 
 ensure_packages "${BUILD_PACKAGES[@]}"
-build_tree build
+configure_tree build
+cmake --build build -j "$(nproc)" --target spherebox
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "spherebox needs a graphical display, and none is set (DISPLAY and WAYLAND_DISPLAY are empty)." >&2
     exit 1

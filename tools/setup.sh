@@ -21,12 +21,17 @@ ensure_packages() {
 # Packages that building the program needs.
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev libgtest-dev libbenchmark-dev fonts-dejavu-core)
 
-# build_tree DIR [CMAKE ARGS...]: configures DIR (once) and builds it.
-build_tree() {
+# configure_tree DIR [CMAKE ARGS...]: configures DIR in Release, once.
+configure_tree() {
     local dir=$1
     shift
     if [ ! -f "$dir/CMakeCache.txt" ]; then
         cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
     fi
-    cmake --build "$dir" -j "$(nproc)"
+}
+
+# build_tree DIR [CMAKE ARGS...]: configures DIR (once) and builds all of it.
+build_tree() {
+    configure_tree "$@"
+    cmake --build "$1" -j "$(nproc)"
 }
