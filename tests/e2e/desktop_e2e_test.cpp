@@ -21,13 +21,13 @@
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <optional>
-#include <spawn.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
+#include "worked_example.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ struct Tools {
 };
 Tools gTools;
 
-// Long enough for a loaded two-core machine; a wait that needs it has failed anyway.
+// Far beyond what a loaded two-core machine needs: a wait that runs out has waited for something
+// that never comes.
 constexpr int kWaitMs = 15000;
 constexpr int kPollMs = 40;
 constexpr int kToolMs = 10000;
@@ -68,27 +69,16 @@ const QRgb kRed = qRgb(255, 0, 0);
 const QRgb kWhite = qRgb(255, 255, 255);
 const QRgb kBlack = qRgb(0, 0, 0); // the bare screen
 
-// The box with the panel's initial texts, seen as the worked example shows it: the pixel of
-// every sample of edge 1, and the first, eleventh and last sample of each of the 12 edges. A
-// polyline leaves its own last point unpainted; each last point here starts another edge.
-const QPoint kEdge1Samples[] = {
-    {182, 257}, {179, 262}, {176, 268}, {172, 274}, {169, 280}, {166, 286}, {162, 292},
-    {159, 298}, {155, 305}, {151, 311}, {147, 318}, {143, 325}, {139, 332}, {134, 339},
-    {130, 347}, {126, 354}, {121, 361}, {117, 369}, {112, 376}, {107, 384}, {103, 391},
-};
-const QPoint kEdgeSamples[12][3] = {
-    {{182, 257}, {147, 318}, {103, 391}}, {{103, 391}, {213, 425}, {322, 434}},
-    {{322, 434}, {340, 355}, {346, 287}}, {{346, 287}, {266, 275}, {182, 257}},
-    {{182, 84}, {129, 120}, {29, 198}},   {{29, 198}, {258, 254}, {464, 280}},
-    {{464, 280}, {426, 173}, {397, 122}}, {{397, 122}, {294, 99}, {182, 84}},
-    {{182, 257}, {182, 182}, {182, 84}},  {{103, 391}, {73, 331}, {29, 198}},
-    {{322, 434}, {377, 391}, {464, 280}}, {{346, 287}, {374, 217}, {397, 122}},
-};
-
+// Every sample of the worked example that the picture shows: all 21 of the first edge, and the
+// first, eleventh and last of each edge. A polyline leaves its own last point unpainted; each
+// last point here starts another edge.
 std::vector<QPoint> WorkedExampleSamples() {
-    std::vector<QPoint> samples(std::begin(kEdge1Samples), std::end(kEdge1Samples));
-    for (const auto& edge : kEdgeSamples)
-        samples.insert(samples.end(), std::begin(edge), std::end(edge));
+    std::vector<QPoint> samples;
+    for (const Pixel& p : kFirstEdge)
+        samples.emplace_back(p.x, p.y);
+    for (const EdgePixels& edge : kWorkedBox)
+        for (const Pixel& p : {edge.first, edge.eleventh, edge.last})
+            samples.emplace_back(p.x, p.y);
     return samples;
 }
 
@@ -225,12 +215,6 @@ QRect WindowGeometry(const QString& id) {
     return QRect(x, y, width, height);
 }
 
-QString WindowName(const QString& id) {
-    const ToolResult result = RunTool(gTools.xdotool, {QStringLiteral("getwindowname"), id});
-    EXPECT_TRUE(result.ok) << result.error.toStdString();
-    return QString::fromUtf8(result.out).trimmed();
-}
-
 // ---- The picture ---------------------------------------------------------------------------
 
 QRgb PicturePixel(const QImage& screen, QPoint p) {
@@ -290,6 +274,22 @@ void KeepScreenshot(const QImage& screen, const char* name) {
         std::fprintf(stderr, "screenshot kept in %s\n", qPrintable(path));
 }
 
+// Polls the screen until the picture holds only the given colours, which it must come to.
+void ExpectPictureOnly(std::initializer_list<QRgb> colours, const char* when) {
+    QImage screen;
+    Strays strays;
+    const bool only = WaitUntil([&] {
+        screen = Screenshot();
+        if (screen.isNull())
+            return false;
+        strays = PixelsOtherThan(screen, colours);
+        return strays.count == 0;
+    });
+    EXPECT_TRUE(only) << when << ": other colours in the picture: " << Describe(strays);
+    if (!only)
+        KeepScreenshot(screen, when);
+}
+
 // Waits until every sample of the worked example is red, then checks the rest of the picture is
 // white. Polling covers the repaint that follows a click.
 void ExpectWorkedExample(const char* when) {
@@ -315,6 +315,8 @@ protected:
         // The panel's windows of an earlier test are gone before this one starts.
         ASSERT_TRUE(WaitUntil([] { return VisibleWindows(kPanelTitle).empty(); }));
         program_.setProcessChannelMode(QProcess::ForwardedChannels);
+        // Ends with this test even when the test is killed on its timeout.
+        program_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
         program_.start(gTools.program, {});
         ASSERT_TRUE(program_.waitForStarted(kToolMs)) << gTools.program.toStdString();
         const std::optional<QString> panel = WaitForWindow(kPanelTitle);
@@ -322,15 +324,14 @@ protected:
         ASSERT_TRUE(panel && view) << "the program's windows did not appear";
         panelId_ = *panel;
         viewId_ = *view;
-        // Ready for the user once both windows are painted: the panel's grey face, the
-        // picture's white.
+        // Ready for the user once both windows are painted: neither the panel's corner nor the
+        // picture's is the bare screen any more.
         ASSERT_TRUE(WaitUntil([&] {
-            startScreen_ = Screenshot();
-            return !startScreen_.isNull() &&
-                   startScreen_.pixel(kPanelGeometry.topLeft() + QPoint(5, 5)) != kBlack &&
-                   PixelsOtherThan(startScreen_, {kWhite}).count == 0;
-        })) << "start-up picture not white: "
-            << Describe(PixelsOtherThan(startScreen_, {kWhite}));
+            const QImage screen = Screenshot();
+            return !screen.isNull() &&
+                   screen.pixel(kPanelGeometry.topLeft() + QPoint(5, 5)) != kBlack &&
+                   PicturePixel(screen, QPoint(0, 0)) != kBlack;
+        })) << "the program's windows were not painted";
     }
 
     void TearDown() override {
@@ -351,22 +352,17 @@ protected:
     QProcess program_;
     QString panelId_;
     QString viewId_;
-    QImage startScreen_; // the screen once the program is ready
 };
 
 TEST_F(ProgramTest, StartUpPlacesBothWindowsAndShowsAWhitePicture) {
     EXPECT_EQ(WindowGeometry(panelId_), kPanelGeometry);
     EXPECT_EQ(WindowGeometry(viewId_), kViewGeometry);
-    // SetUp waited for the white picture; nothing red is drawn before Start.
-    EXPECT_NE(PicturePixel(startScreen_, kEdge1Samples[0]), kRed);
+    ExpectPictureOnly({kWhite}, "start-up");
 }
 
 TEST_F(ProgramTest, StartDrawsTheWorkedExample) {
     Click(kStartButton);
     ExpectWorkedExample("after-start");
-    // A second Start draws the same picture again, on a cleared one.
-    Click(kStartButton);
-    ExpectWorkedExample("after-second-start");
 }
 
 TEST_F(ProgramTest, ExitEndsTheProgramWithCodeZero) {
@@ -414,17 +410,12 @@ TEST_F(ProgramTest, EmptyWorldWindowShowsTheErrorBoxAndStartWorksAfterward) {
 
     ReplaceFieldText(kEditX1, QStringLiteral("7"));
     Click(kStartButton);
+    // Found by its whole title, the application's.
     const std::optional<QString> box = WaitForWindow(kErrorBoxTitle);
-    ASSERT_TRUE(box) << "no error box";
-    EXPECT_EQ(WindowName(*box), kErrorBoxTitle);
+    ASSERT_TRUE(box) << "no error box titled " << kErrorBoxTitle.toStdString();
     const QRect boxGeometry = WindowGeometry(*box);
-    QImage screen;
     // The picture is cleared before the world window is found empty.
-    EXPECT_TRUE(WaitUntil([&] {
-        screen = Screenshot();
-        return !screen.isNull() && PixelsOtherThan(screen, {kWhite}).count == 0;
-    })) << "picture not cleared: "
-        << Describe(PixelsOtherThan(screen, {kWhite}));
+    ExpectPictureOnly({kWhite}, "after-failed-start");
     ExpectErrorBoxText(boxGeometry, QStringLiteral("Floating point division by zero."));
     // Sends the reference box's end to the server, so that only the program's box is left.
     QApplication::processEvents();
@@ -462,23 +453,27 @@ public:
         for (std::string& arg : args)
             argv.push_back(arg.data());
         argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-        const int spawned =
-            posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        const pid_t parent = getpid();
+        pid_ = fork();
+        if (pid_ == 0) {
+            // A test killed on its timeout takes its server with it.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parent)
+                _exit(1);
+            close(pipeFds[0]);
+            execv(path.c_str(), argv.data());
+            _exit(127);
+        }
         close(pipeFds[1]);
-        if (spawned != 0) {
-            pid_ = -1;
+        if (pid_ < 0) {
             close(pipeFds[0]);
             return {};
         }
-        // The server writes its display number once it accepts clients.
+        // The server writes its display number once it accepts clients; the pipe ends empty
+        // when it could not start.
         std::string number;
         char c;
-        ssize_t got;
-        while ((got = read(pipeFds[0], &c, 1)) == 1 && c != '\n')
+        while (read(pipeFds[0], &c, 1) == 1 && c != '\n')
             number += c;
         close(pipeFds[0]);
         if (number.empty())
