@@ -36,7 +36,7 @@ constexpr int kFieldHeight = 21;
 constexpr int kLabelHeight = 20;
 constexpr int kButtonHeight = 20;
 
-struct EditSpec {
+struct EditLayout {
     EditMember field;
     const char* objectName;
     const char* userName; // how the user finds the field on the panel, for error messages
@@ -45,7 +45,7 @@ struct EditSpec {
     int tab;
 };
 
-struct LabelSpec {
+struct LabelLayout {
     LabelMember label;
     const char* objectName;
     int left, top, width;
@@ -53,15 +53,15 @@ struct LabelSpec {
 };
 
 #define EDIT(member, user, left, top, width, text, tab)                                            \
-    EditSpec {                                                                                     \
+    EditLayout {                                                                                   \
         &TControl_Panel::member, #member, user, left, top, width, text, tab                        \
     }
 #define LABEL(member, left, top, width, text)                                                      \
-    LabelSpec {                                                                                    \
+    LabelLayout {                                                                                  \
         &TControl_Panel::member, #member, left, top, width, text                                   \
     }
 
-const EditSpec kEdits[] = {
+const EditLayout kEdits[] = {
     EDIT(EditA1, "A x", 33, 33, 39, "0", 1),
     EDIT(EditA2, "A y", 78, 33, 40, "0", 2),
     EDIT(EditA3, "A z", 124, 33, 39, "-2.5", 5),
@@ -95,7 +95,7 @@ const EditSpec kEdits[] = {
     EDIT(EditY2, "Scale y (top)", 254, 189, 39, "4", 40),
 };
 
-const LabelSpec kLabels[] = {
+const LabelLayout kLabels[] = {
     LABEL(StaticText4, 40, 7, 27, "Box"),
     LABEL(StaticText1, 7, 33, 23, "A ="),
     LABEL(StaticText3, 7, 59, 23, "B ="),
@@ -144,10 +144,10 @@ std::string QuoteFieldText(const QString& text) {
     return quoted;
 }
 
-const EditSpec* FindEdit(const TControl_Panel& panel, const QLineEdit* field) {
-    for (const EditSpec& spec : kEdits)
-        if (panel.*spec.field == field)
-            return &spec;
+const EditLayout* FindEdit(const TControl_Panel& panel, const QLineEdit* field) {
+    for (const EditLayout& layout : kEdits)
+        if (panel.*layout.field == field)
+            return &layout;
     return nullptr;
 }
 
@@ -172,19 +172,19 @@ void TControl_Panel::BuildControls() {
     std::vector<Focusable> tabOrder;
 
     const QFont labelFont = PixelFont(kLabelFontPixels);
-    for (const LabelSpec& spec : kLabels) {
-        auto* label = new QLabel(QString::fromLatin1(spec.text), this);
-        label->setObjectName(QString::fromLatin1(spec.objectName));
+    for (const LabelLayout& layout : kLabels) {
+        auto* label = new QLabel(QString::fromLatin1(layout.text), this);
+        label->setObjectName(QString::fromLatin1(layout.objectName));
         label->setFont(labelFont);
-        label->setGeometry(spec.left, spec.top, spec.width, kLabelHeight);
-        this->*spec.label = label;
+        label->setGeometry(layout.left, layout.top, layout.width, kLabelHeight);
+        this->*layout.label = label;
     }
-    for (const EditSpec& spec : kEdits) {
-        auto* edit = new QLineEdit(QString::fromLatin1(spec.text), this);
-        edit->setObjectName(QString::fromLatin1(spec.objectName));
-        edit->setGeometry(spec.left, spec.top, spec.width, kFieldHeight);
-        this->*spec.field = edit;
-        tabOrder.push_back({spec.tab, edit});
+    for (const EditLayout& layout : kEdits) {
+        auto* edit = new QLineEdit(QString::fromLatin1(layout.text), this);
+        edit->setObjectName(QString::fromLatin1(layout.objectName));
+        edit->setGeometry(layout.left, layout.top, layout.width, kFieldHeight);
+        this->*layout.field = edit;
+        tabOrder.push_back({layout.tab, edit});
     }
     EditY2->setEnabled(false);
 
@@ -225,8 +225,8 @@ double TControl_Panel::ReadField(QLineEdit* field) {
     const std::optional<double> value = platform::TextToNumber(text.toStdString());
     if (!value) {
         refusedField_ = field;
-        const EditSpec* spec = FindEdit(*this, field);
-        throw std::runtime_error(std::string(spec ? spec->userName : "Field") + ": " +
+        const EditLayout* layout = FindEdit(*this, field);
+        throw std::runtime_error(std::string(layout ? layout->userName : "Field") + ": " +
                                  QuoteFieldText(text) + " is not a number");
     }
     return *value;
