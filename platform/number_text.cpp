@@ -42,6 +42,7 @@ struct Reading {
     long double digits = 0;
     int keptDigits = 0;              // significant digits held in `digits`
     std::int64_t keptFraction = 0;   // digits after the point held in `digits`, leading zeros too
+    std::int64_t fractionDigits = 0; // every digit after the point
     std::int64_t droppedInteger = 0; // integer digits past kKeptDigits
     std::int64_t exponent = 0;       // the exponent's value, signed; stops growing past the ceiling
 };
@@ -53,6 +54,8 @@ bool IsDigit(char c) {
 
 // Takes one mantissa digit into the reading.
 void TakeDigit(Reading& r, int digit, bool inFraction) {
+    if (inFraction)
+        ++r.fractionDigits;
     if (r.keptDigits == kKeptDigits) {
         if (!inFraction)
             ++r.droppedInteger;
@@ -136,16 +139,20 @@ double Value(const Reading& r) {
     // A zero mantissa stays zero whatever the exponent: 0e6000 is not infinite.
     if (r.digits == 0)
         return r.negative ? -0.0 : 0.0;
-    // The power of ten the kept digits are scaled by: fraction digits past kKeptDigits are left
-    // out of the value, integer ones shift it. The cut-off has to be judged on this exponent and
-    // not on the text's own, or a long run of fraction zeros would push "7.000..." to zero.
-    const std::int64_t scale = r.exponent - r.keptFraction + r.droppedInteger;
-    if (scale >= kExponentRange)
+    // An exponent of 5120 or more over the text's own digits is the way to type an infinity.
+    if (r.exponent - r.fractionDigits >= kExponentRange)
         return r.negative ? -kInfinity : kInfinity;
+    // The power of ten the kept digits are scaled by: fraction digits past kKeptDigits are left
+    // out of the value, integer ones shift it. Zero is judged on this exponent, not on the
+    // text's own, or a long run of fraction zeros would push "7.000..." to zero.
+    const std::int64_t scale =
+        r.exponent - r.fractionDigits + (r.fractionDigits - r.keptFraction) + r.droppedInteger;
     if (scale <= -kExponentRange)
         return r.negative ? -0.0 : 0.0;
-    // Within the range the kept digits, at least 1, may still scale beyond the extended range;
-    // Store then reports the overflow.
+    // The kept digits are at least 1, so from here on the value is beyond even the extended
+    // range: a very long integer, say, which is no infinity typed on purpose.
+    if (scale >= kExponentRange)
+        throw FloatFault(FaultKind::Overflow);
     const long double v = ScaleByPowerOfTen(r.digits, scale);
     return Store(r.negative ? -v : v);
 }

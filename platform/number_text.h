@@ -10,10 +10,11 @@ namespace platform {
 // Reads a decimal number: an optional sign, digits with an optional point, an optional exponent,
 // with blanks (spaces only) allowed in front of it and behind it but nowhere inside. Returns
 // nullopt when the text is not a number; the caller refuses such a field. The decimal separator
-// is always ".", whatever the locale. Past the first 40 significant digits, integer digits only
-// shift the value and fraction digits are ignored. With the digits kept read as a whole number
-// times a power of ten, a power of 5120 or more gives infinity and one of -5120 or less gives
-// zero; any other number beyond the range of double throws FloatFault(Overflow).
+// is always ".", whatever the locale. An exponent minus the count of fraction digits of 5120 or
+// more types an infinity; a zero mantissa is zero whatever its exponent. Past the first 40
+// significant digits, integer digits only shift the value and fraction digits are ignored; when
+// the digits kept, read as a whole number, are scaled by 10^-5120 or less the value is zero. Any
+// other number beyond the range of double throws FloatFault(Overflow).
 std::optional<double> TextToNumber(std::string_view text);
 
 // Fixed-point text with two decimals ("4.00", "-0.00", "100.00"); magnitudes of 2^120 and more

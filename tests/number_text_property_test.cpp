@@ -155,17 +155,21 @@ Expected ExpectedValid(const Model& m) {
     const std::size_t first = digits.find_first_not_of('0');
     if (first == std::string::npos)
         return {true, std::copysign(0.0, sign)};
-    // Zeros up to the first significant digit and 40 significant digits after it are kept; the
-    // cut-off looks at the power of ten those kept digits, read as a whole number, are scaled by.
+    // An exponent of 5120 or more over the text's own digits types an infinity.
+    const std::int64_t combined =
+        ExponentOf(m) - static_cast<std::int64_t>(m.fractionDigits.size());
+    if (combined >= 5120)
+        return {true, sign * kInf};
+    // Zeros up to the first significant digit and 40 significant digits after it are kept; zero
+    // looks at the power of ten those kept digits, read as a whole number, are scaled by, and
+    // from 10^5120 on the value can only be too large.
     const std::size_t kept = first + std::min<std::size_t>(40, digits.size() - first);
     const std::int64_t shift = ExponentOf(m) + static_cast<std::int64_t>(m.integerDigits.size()) -
                                static_cast<std::int64_t>(kept);
-    if (shift >= 5120)
-        return {true, sign * kInf};
     if (shift <= -5120)
         return {true, std::copysign(0.0, sign)};
-    const std::int64_t combined =
-        ExponentOf(m) - static_cast<std::int64_t>(m.fractionDigits.size());
+    if (shift >= 5120)
+        return {false, sign * kInf};
     return {false, sign * Reference(digits, combined)};
 }
 

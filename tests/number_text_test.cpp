@@ -317,18 +317,17 @@ TEST(TextToNumber, LongTextsNeitherOverflowNorStall) {
         // Fraction zeros past the kept digits once counted into the cut-off and turned this into 0.
         {"7." + Repeat('0', 6000), 7.0},
         {"-7." + Repeat('0', 6000) + "e5", -700000.0},
-        // The cut-off goes by the shift of the kept digits: 10^5120 and more is infinity.
-        {"1" + Repeat('0', 5159), kInf},
-        {"1" + Repeat('0', 6000), kInf},
-        {"-1" + Repeat('0', 6000), -kInf},
-        {"1" + Repeat('0', 6000) + ".5e-10", kInf},
-        {Repeat('9', 1'000'000), kInf},
-        {Repeat('5', 100'000) + Repeat(' ', 100'000), kInf},
-        {"0." + Repeat('9', 6000) + "e5200", kInf},
-        {"0." + Repeat('9', 1'000'000) + "e999990", kInf},
     };
     for (const ValueCase& c : cases)
         ExpectValue(c);
+    // Infinity is typed with an exponent of 5120 or more over the text's own digits; a long
+    // integer, however long, is a number too large, as 1e400 is.
+    for (const std::string& text :
+         {"1" + Repeat('0', 5159), "1" + Repeat('0', 6000), "-1" + Repeat('0', 6000),
+          "1" + Repeat('0', 6000) + ".5e-10", Repeat('9', 1'000'000),
+          Repeat('5', 100'000) + Repeat(' ', 100'000), "0." + Repeat('9', 6000) + "e5200",
+          "0." + Repeat('9', 1'000'000) + "e999990"})
+        ExpectOverflow(text);
     // A megabyte of digits that is no number.
     EXPECT_FALSE(TextToNumber(Repeat('1', 1'000'000) + "x").has_value());
     EXPECT_FALSE(TextToNumber(Repeat('1', 1'000'000) + " x").has_value());
