@@ -20,7 +20,7 @@ public:
     platform::ImageView* Image = nullptr;
     platform::ImageView* MemoryImage = nullptr; // hidden for the program's whole life
 
-    // Drawing colour.
+    // Drawing colour, handed to the pen as red + 256 * green + 65536 * blue.
     std::uint8_t Red = 0;
     std::uint8_t Green = 0;
     std::uint8_t Blue = 0;
@@ -51,22 +51,22 @@ public:
 
     // Derives the world-to-pixel scales and shifts from the world window.
     void SetWindow(double x1, double x2, double y1, double y2);
+    // Places the eye and builds the picture axes; angles in degrees.
+    void SetViewpoint(TPoint3D& eye, double alfa, double beta, double distance);
+    // Draws the twelve edges of the box.
+    void DrawBox(TBox box, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+
+protected:
     // Pixel column of world x and pixel row of world y.
     std::int32_t PixelX(double x) const;
     std::int32_t PixelY(double y) const;
-
-    // Places the eye and builds the picture axes; angles in degrees.
-    void SetViewpoint(TPoint3D& eye, double alfa, double beta, double distance);
     // Orthogonal projection of a point of space onto the picture plane.
     void Project2D(TPoint3D p, TPoint2D& q) const;
-
     // Central projection of p from the eye onto the sphere around the eye of radius |Eye| - 1.
     void SphereProject(TPoint3D p, TPoint3D& q) const;
     // Draws one segment in spherical projection as a polyline through 21 samples.
     void DrawSegment(TPoint3D p1, TPoint3D p2, std::uint8_t red, std::uint8_t green,
                      std::uint8_t blue);
-    // Draws the twelve edges of the box.
-    void DrawBox(TBox box, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 
 private:
     long double SphereRadius() const;

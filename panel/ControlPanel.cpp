@@ -129,12 +129,14 @@ QFont PixelFont(int pixels) {
     return font;
 }
 
-// A field's text for an error message: short, and with control characters made visible.
+// A field's text for an error message: short, and with control, format (such as direction
+// overrides) and separator characters, which would garble the message around it, made visible.
 std::string QuoteFieldText(const QString& text) {
     constexpr qsizetype kMaxShown = 40;
     QString shown = text.left(kMaxShown);
     for (QChar& c : shown)
-        if (c.category() == QChar::Other_Control)
+        if (!c.isPrint() || c.category() == QChar::Separator_Line ||
+            c.category() == QChar::Separator_Paragraph)
             c = QChar(u'?');
     if (text.size() > kMaxShown)
         shown += QStringLiteral("...");
@@ -284,8 +286,9 @@ void TControl_Panel::Exit() {
 }
 
 void TControl_Panel::Run(void (TControl_Panel::*handler)()) {
-    // The click that moved the focus out of a refused field does not go on past its error.
-    if (leaveErrorPending_)
+    // A Start whose click moved the focus out of a refused field does not go on past that
+    // field's error; Exit always ends the program.
+    if (leaveErrorPending_ && handler != &TControl_Panel::Exit)
         return;
     refusedField_ = nullptr;
     if (!platform::Guarded([this, handler] { (this->*handler)(); }) && refusedField_)

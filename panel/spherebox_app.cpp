@@ -8,7 +8,7 @@
 
 int RunSpherebox(int argc, char** argv) {
     QApplication app(argc, argv);
-    platform::ClearFaults();
+    platform::ResetFloatEnvironment();
     Control_Panel = new TControl_Panel;
     Control_Panel->show();
     const int code = app.exec();

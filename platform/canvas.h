@@ -28,7 +28,6 @@ public:
 
     // Pen colour as red + 256 * green + 65536 * blue.
     void SetPenColor(std::uint32_t color) { penColor_ = color; }
-    std::uint32_t PenColor() const { return penColor_; }
     PixelPoint PenPos() const { return pos_; }
 
     void MoveTo(std::int32_t x, std::int32_t y) { pos_ = {x, y}; }

@@ -15,11 +15,9 @@ QString ApplicationTitleText() {
 
 void ShowErrorBox(std::string_view message) noexcept {
     try {
-        const QString text =
-            QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
         // Owned by the window the user was working in, which gets the focus back afterwards.
         QMessageBox box(QMessageBox::Critical, ApplicationTitleText(),
-                        QString::fromStdString(ErrorBoxText(text.toStdString())), QMessageBox::Ok,
+                        QString::fromStdString(ErrorBoxText(message)), QMessageBox::Ok,
                         QApplication::activeWindow());
         // User text may be quoted in the message: never let it be read as markup.
         box.setTextFormat(Qt::PlainText);

@@ -1,8 +1,9 @@
 #pragma once
 // Floating-point faults as C++ exceptions. The arithmetic runs on the x87 unit in long double;
 // a fault is found by reading the sticky flags at the point where a value is stored, before the
-// store, and never by a trap or a signal. The x87 status word is read at every store; MXCSR, where
-// a C library routine may have done its work in SSE, only where such a routine was called.
+// store, and never by a trap or a signal. Values of the drawing loop read the x87 status word only
+// when they come out NaN or infinite (StoreResult), the others at every store (Store); MXCSR,
+// where a C library routine may have done its work in SSE, is read only after such a routine.
 
 #include <cstdint>
 #include <limits>
@@ -49,6 +50,11 @@ inline std::uint16_t SseStatus() {
     return static_cast<std::uint16_t>(sse);
 }
 } // namespace detail
+
+// Sets the environment the arithmetic relies on: extended precision, rounding to nearest, every
+// fault masked (reported through the flags, never trapped) and no flag raised. Called at start-up
+// and after every fault.
+void ResetFloatEnvironment();
 
 // Forgets faults raised before this point: called where a guarded computation begins, since the
 // flags are sticky and other code (the toolkit among it) may leave them set.

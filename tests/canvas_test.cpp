@@ -126,6 +126,17 @@ TEST(Canvas, HugeCoordinatesDrawOnlyTheVisiblePart) {
 
     // Passing beside the raster paints nothing.
     EXPECT_TRUE(DrawLine(500, 500, -2000000000, -10, 2000000000, -1).empty());
+
+    // A walk over every step would take some 4e9 steps a line: these thousand lines end only
+    // because the walk starts and stops at the raster's edges.
+    Raster raster = WhiteRaster(500, 500);
+    Canvas canvas(raster);
+    canvas.SetPenColor(kRed);
+    for (int n = 0; n < 1000; ++n) {
+        canvas.MoveTo(-2147483647 - 1, n);
+        canvas.LineTo(2147483647, 2 * n - 300);
+    }
+    EXPECT_FALSE(Painted(raster).empty());
 }
 
 TEST(Canvas, EachLineToAsksForARepaint) {

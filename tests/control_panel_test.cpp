@@ -81,6 +81,7 @@ TEST_F(PanelTest, StartDrawsTheWorkedBoxAndTheSamePictureTwice) {
     for (const EdgePixels& edge : kWorkedBox)
         for (const Pixel p : {edge.first, edge.eleventh, edge.last})
             EXPECT_TRUE(IsRed(p.x, p.y)) << p.x << ", " << p.y;
+    EXPECT_TRUE(OnlyWhiteAndRed());
     const QByteArray first = Picture();
     ClickStart();
     EXPECT_EQ(Picture(), first);
@@ -96,7 +97,11 @@ TEST_F(PanelTest, LeavingAWorldWindowFieldDerivesTheTopEdge) {
     QTest::keyClick(panel->EditX1, Qt::Key_Tab);
     EXPECT_EQ(panel->EditY2->text(), "4.00");
 
+    // Leaving by a click on another field.
     Type(panel->EditX1, "0");
+    QTest::mouseClick(panel->EditAlfa, Qt::LeftButton);
+    EXPECT_EQ(panel->EditY2->text(), "0.00");
+
     Type(panel->EditX2, "0.125");
     Type(panel->EditY1, "0");
     QTest::keyClick(panel->EditY1, Qt::Key_Tab);
@@ -196,10 +201,8 @@ TEST_F(PanelTest, TextThatIsNotANumberIsRefusedAndHandedBack) {
 
 TEST_F(PanelTest, RefusedWorldWindowFieldIsReportedOnceTheFocusHasMoved) {
     Type(panel->EditX1, "1,5");
-    int boxes = 0;
     const auto box = CaptureErrorBox([&] { QTest::keyClick(panel->EditX1, Qt::Key_Tab); });
     ASSERT_TRUE(box);
-    ++boxes;
     EXPECT_EQ(box->text, "Scale x (left): \"1,5\" is not a number.");
     EXPECT_EQ(box->focusWhenShown, panel->EditX2);
     EXPECT_EQ(panel->EditY2->text(), "4");
@@ -207,7 +210,14 @@ TEST_F(PanelTest, RefusedWorldWindowFieldIsReportedOnceTheFocusHasMoved) {
     EXPECT_FALSE(CaptureErrorBox([] {}));
     EXPECT_EQ(panel->focusWidget(), panel->EditX1);
     EXPECT_EQ(panel->EditX1->selectedText(), "1,5");
-    EXPECT_EQ(boxes, 1);
+}
+
+TEST_F(PanelTest, ControlCharactersInAQuotedTextAreShownAsQuestionMarks) {
+    Type(panel->EditD, "9");
+    panel->EditD->setText(QString::fromUtf8("9\u202e1\u2028"));
+    const auto box = CaptureErrorBox([&] { ClickStart(); });
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text, "Center Dist.: \"9?1?\" is not a number.");
 }
 
 } // namespace

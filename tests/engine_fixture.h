@@ -6,11 +6,21 @@
 #include "Graph3d_2005.h"
 #include "float_fault.h"
 #include "image_view.h"
+#include "raster_check.h"
 #include "worked_example.h"
 
 inline std::ostream& operator<<(std::ostream& out, const Pixel& p) {
     return out << "(" << p.x << ", " << p.y << ")";
 }
+
+// The view window with the steps of the drawing open to the tests.
+struct ExposedView : TDraw3D {
+    using TDraw3D::DrawSegment;
+    using TDraw3D::PixelX;
+    using TDraw3D::PixelY;
+    using TDraw3D::Project2D;
+    using TDraw3D::SphereProject;
+};
 
 class ViewWindowTest : public ::testing::Test {
 protected:
@@ -26,22 +36,9 @@ protected:
         view.SetViewpoint(view.Eye, 20, 30, 9);
     }
 
-    const std::uint8_t* PixelBytes(int x, int y) { return view.Image->Picture().Row(y) + 3 * x; }
-    bool IsRed(Pixel p) {
-        const std::uint8_t* b = PixelBytes(p.x, p.y);
-        return b[0] == 0 && b[1] == 0 && b[2] == 255;
-    }
-    bool IsWhite(int x, int y) {
-        const std::uint8_t* b = PixelBytes(x, y);
-        return b[0] == 255 && b[1] == 255 && b[2] == 255;
-    }
-    int CountNotWhite() {
-        int count = 0;
-        for (int y = 0; y < 500; ++y)
-            for (int x = 0; x < 500; ++x)
-                count += !IsWhite(x, y);
-        return count;
-    }
+    bool IsRed(Pixel p) { return IsRedAt(view.Image->Picture(), p.x, p.y); }
+    bool IsWhite(int x, int y) { return IsWhiteAt(view.Image->Picture(), x, y); }
+    int CountNotWhite() { return ::CountNotWhite(view.Image->Picture()); }
     // The pixel at which sample i of the last drawn segment lies.
     Pixel SamplePixel(int i) {
         TPoint2D q;
@@ -49,7 +46,7 @@ protected:
         return {view.PixelX(q.x), view.PixelY(q.y)};
     }
 
-    TDraw3D view;
+    ExposedView view;
 };
 
 // Runs an operation that must fault and returns the fault's text.

@@ -1,3 +1,4 @@
+#include <cfenv>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -99,6 +100,32 @@ TEST(RoundToInt32, HalvesGoToEvenAndTheRangeIsChecked) {
             EXPECT_EQ(fault.kind(), FaultKind::Invalid) << static_cast<double>(value);
         }
     }
+}
+
+// Volatile keeps 1/3 from being folded at compile time, in whatever precision.
+volatile long double gThree = 3;
+
+// Rounding to nearest and the 64-bit significand, as the arithmetic expects them.
+void ExpectStartUpEnvironment() {
+    EXPECT_EQ(platform::RoundToInt32(gOne * 2.5L), 2);
+    EXPECT_EQ(platform::RoundToInt32(-gOne * 2.5L), -2);
+    const long double third = gOne / gThree;
+    EXPECT_NE(third, static_cast<long double>(static_cast<double>(third)));
+}
+
+TEST(FloatEnvironment, ResetRestoresRoundingToNearestAndExtendedPrecision) {
+    const std::uint16_t doublePrecisionUpward = 0x0B7F;
+    asm volatile("fldcw %0" : : "m"(doublePrecisionUpward));
+    std::fesetround(FE_UPWARD);
+    EXPECT_EQ(platform::RoundToInt32(gOne * 2.5L), 3);
+    platform::ResetFloatEnvironment();
+    ExpectStartUpEnvironment();
+}
+
+TEST(FloatEnvironment, AFaultResetsTheEnvironment) {
+    std::fesetround(FE_DOWNWARD);
+    EXPECT_EQ(KindOf([] { return gOne / gZero; }), FaultKind::DivideByZero);
+    ExpectStartUpEnvironment();
 }
 
 } // namespace

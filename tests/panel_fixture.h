@@ -15,6 +15,7 @@
 #include "ControlPanel.h"
 #include "Graph3d_2005.h"
 #include "image_view.h"
+#include "raster_check.h"
 
 struct ErrorBoxSeen {
     QString title;
@@ -97,18 +98,9 @@ protected:
     }
     void ClickStart() { QTest::mouseClick(panel->Start_Button, Qt::LeftButton); }
 
-    const std::uint8_t* PixelBytes(int x, int y) { return Draw3D->Image->Picture().Row(y) + 3 * x; }
-    bool IsRed(int x, int y) {
-        const std::uint8_t* b = PixelBytes(x, y);
-        return b[0] == 0 && b[1] == 0 && b[2] == 255;
-    }
-    bool AllWhite() {
-        for (int y = 0; y < 500; ++y)
-            for (int i = 0; i < 1500; ++i)
-                if (Draw3D->Image->Picture().Row(y)[i] != 255)
-                    return false;
-        return true;
-    }
+    bool IsRed(int x, int y) { return IsRedAt(Draw3D->Image->Picture(), x, y); }
+    bool AllWhite() { return CountNotWhite(Draw3D->Image->Picture()) == 0; }
+    bool OnlyWhiteAndRed() { return ::OnlyWhiteAndRed(Draw3D->Image->Picture()); }
     QByteArray Picture() {
         QByteArray bytes;
         for (int y = 0; y < 500; ++y)

@@ -1,5 +1,7 @@
 // The real program in a process of its own: how each way of ending it ends the process.
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <cstdio>
@@ -18,7 +20,11 @@ Scenario gScenario = nullptr;
 // program's exit code.
 [[noreturn]] void RunWith(Scenario scenario) {
     gScenario = scenario;
-    qAddPreRoutine([] { QTimer::singleShot(50, gScenario); });
+    qAddPreRoutine([] {
+        QTimer::singleShot(50, gScenario);
+        // A program that does not end by itself fails with its own code instead of hanging.
+        QTimer::singleShot(10000, [] { std::_Exit(3); });
+    });
     static char name[] = "spherebox";
     char* argv[] = {name, nullptr};
     std::fflush(stderr);
@@ -38,6 +44,20 @@ TEST(ProgramDeathTest, ClosingTheViewWindowEndsTheProgramWithCodeZero) {
 TEST(ProgramDeathTest, ExitHidesTheViewAndEndsWithCodeZero) {
     EXPECT_EXIT(RunWith([] {
                     ReportViewOnQuit();
+                    Control_Panel->Exit_Button->click();
+                }),
+                ::testing::ExitedWithCode(0), "view hidden");
+}
+
+// Leaving a refused field by clicking Exit used to swallow the click with the field's error, so
+// Exit could not end the program until the field was mended.
+TEST(ProgramDeathTest, ExitEndsTheProgramEvenFromARefusedField) {
+    EXPECT_EXIT(RunWith([] {
+                    ReportViewOnQuit();
+                    QApplication::setActiveWindow(Control_Panel);
+                    Control_Panel->EditX1->setText("abc");
+                    Control_Panel->EditX1->setFocus(Qt::MouseFocusReason);
+                    Control_Panel->Exit_Button->setFocus(Qt::MouseFocusReason);
                     Control_Panel->Exit_Button->click();
                 }),
                 ::testing::ExitedWithCode(0), "view hidden");

@@ -15,7 +15,8 @@ protected:
     // Clicks Start and returns the error box's text, or an empty string when none came.
     QString StartAndCatch() {
         QString message;
-        QTimer::singleShot(0, [&message] {
+        QObject scope; // the timer dies with this call, whether it fired or not
+        QTimer::singleShot(0, &scope, [&message] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 message = box->text();
                 box->button(QMessageBox::Ok)->click();
@@ -26,20 +27,6 @@ protected:
         QCoreApplication::processEvents();
         gCapturingErrorBox = false;
         return message;
-    }
-
-    bool OnlyWhiteAndRed() {
-        for (int y = 0; y < 500; ++y) {
-            const std::uint8_t* row = Draw3D->Image->Picture().Row(y);
-            for (int x = 0; x < 500; ++x) {
-                const std::uint8_t* p = row + 3 * x;
-                const bool white = p[0] == 255 && p[1] == 255 && p[2] == 255;
-                const bool red = p[0] == 0 && p[1] == 0 && p[2] == 255;
-                if (!white && !red)
-                    return false;
-            }
-        }
-        return true;
     }
 
     std::vector<QLineEdit*> VertexFields() {

@@ -21,13 +21,20 @@ ensure_packages() {
 # Packages that building the program needs.
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev libgtest-dev libbenchmark-dev fonts-dejavu-core)
 
-# configure_tree DIR [CMAKE ARGS...]: configures DIR in Release, once.
+# configure_tree DIR [CMAKE ARGS...]: configures DIR in Release. Configuring again each time is
+# quick, and it finds tools installed since the last run; the output shows only on failure.
 configure_tree() {
     local dir=$1
     shift
-    if [ ! -f "$dir/CMakeCache.txt" ]; then
-        cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+    local log
+    log=$(mktemp)
+    if ! cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >"$log" 2>&1; then
+        cat "$log" >&2
+        rm -f "$log"
+        return 1
     fi
+    grep -i "left out" "$log" || true
+    rm -f "$log"
 }
 
 # build_tree DIR [CMAKE ARGS...]: configures DIR (once) and builds all of it.
