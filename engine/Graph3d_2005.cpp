@@ -158,7 +158,8 @@ void TDraw3D::DrawSegment(TPoint3D p1, TPoint3D p2, std::uint8_t red, std::uint8
     // The radius depends on the eye alone: the same bits for every sample.
     const long double radius = SphereRadius();
     // t is accumulated, not i * 0.05: it runs 0, 0.05, ..., 1 + 2^-52, always 21 samples, so the
-    // last sample is the second endpoint up to its last bit.
+    // last sample is the second endpoint up to its last bit. The count bound never bites; it
+    // keeps a changed step from writing past the buffers.
     int count = 0;
     for (double t = 0; t <= kSampleEnd && count < kBufferSize; t = StoreResult(t + kSampleStep)) {
         TPoint3D& sample = SpacePoints[count];

@@ -65,7 +65,7 @@ public:
     QLabel* StaticText18 = nullptr;
     QLineEdit* EditD = nullptr;
 
-    // Event handlers.
+    // Event handlers; the panel runs each inside the error guard.
     void BoxConstruct();
     void Exit();
     void SetY2();

@@ -111,11 +111,6 @@ Model Recognise(const std::string& text) {
 
 // Joins pieces of text by appending, which keeps GCC 12 from a false -Wrestrict alarm that
 // operator+ on temporaries raises.
-template <class... Parts> std::string Cat(const Parts&... parts) {
-    std::string s;
-    (s.append(parts), ...);
-    return s;
-}
 
 // The exponent's value, clamped far outside anything that matters.
 std::int64_t ExponentOf(const Model& m) {

@@ -74,11 +74,6 @@ std::string Repeat(char c, std::size_t count) {
 
 // Joins pieces of text by appending, which keeps GCC 12 from a false -Wrestrict alarm that
 // operator+ on temporaries raises.
-template <class... Parts> std::string Cat(const Parts&... parts) {
-    std::string s;
-    (s.append(parts), ...);
-    return s;
-}
 
 TEST(TextToNumber, ValidTextsGiveTheirValue) {
     const std::vector<ValueCase> cases = {
