@@ -109,9 +109,6 @@ Model Recognise(const std::string& text) {
 // ---------------------------------------------------------------------------------------------
 // Model of the value.
 
-// Joins pieces of text by appending, which keeps GCC 12 from a false -Wrestrict alarm that
-// operator+ on temporaries raises.
-
 // The exponent's value, clamped far outside anything that matters.
 std::int64_t ExponentOf(const Model& m) {
     const std::size_t first = m.exponentDigits.find_first_not_of('0');

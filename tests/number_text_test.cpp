@@ -72,9 +72,6 @@ std::string Repeat(char c, std::size_t count) {
     return std::string(count, c);
 }
 
-// Joins pieces of text by appending, which keeps GCC 12 from a false -Wrestrict alarm that
-// operator+ on temporaries raises.
-
 TEST(TextToNumber, ValidTextsGiveTheirValue) {
     const std::vector<ValueCase> cases = {
         // Optional parts of the grammar.
