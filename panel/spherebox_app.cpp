@@ -10,6 +10,13 @@ int RunSpherebox(int argc, char** argv) {
     QApplication app(argc, argv);
     platform::ResetFloatEnvironment();
     Control_Panel = new TControl_Panel;
+    // Without the view window (its creation failed and the error box has said why) there is no
+    // main window whose closing could end the program, and nothing to draw on.
+    if (!Draw3D) {
+        delete Control_Panel;
+        Control_Panel = nullptr;
+        return 1;
+    }
     Control_Panel->show();
     const int code = app.exec();
     delete Control_Panel;
