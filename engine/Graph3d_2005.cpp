@@ -154,7 +154,6 @@ void TDraw3D::SphereProjectAt(long double radius, const TPoint3D& p, TPoint3D& q
 
 void TDraw3D::DrawSegment(TPoint3D p1, TPoint3D p2, std::uint8_t red, std::uint8_t green,
                           std::uint8_t blue) {
-    platform::ClearFaults();
     // The radius depends on the eye alone: the same bits for every sample.
     const long double radius = SphereRadius();
     // t is accumulated, not i * 0.05: it runs 0, 0.05, ..., 1 + 2^-52, always 21 samples, so the
@@ -186,6 +185,7 @@ void TDraw3D::DrawSegment(TPoint3D p1, TPoint3D p2, std::uint8_t red, std::uint8
 }
 
 void TDraw3D::DrawBox(TBox box, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    platform::ClearFaults();
     for (const auto& edge : kEdges)
         DrawSegment(box.vertex[edge[0]], box.vertex[edge[1]], red, green, blue);
 }

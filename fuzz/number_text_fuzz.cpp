@@ -50,34 +50,35 @@ bool GrammarAccepts(std::string_view s) {
     return true;
 }
 
+// A conversion's outcome: the number, none for a refused text, or an overflow.
+struct Outcome {
+    std::optional<double> number;
+    bool overflowed = false;
+};
+
+Outcome Convert(std::string_view text) {
+    Outcome outcome;
+    try {
+        outcome.number = platform::TextToNumber(text);
+    } catch (const platform::FloatFault& fault) {
+        if (fault.kind() != platform::FaultKind::Overflow)
+            __builtin_trap();
+        outcome.overflowed = true;
+    }
+    return outcome;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
-    std::optional<double> number;
-    bool overflowed = false;
-    try {
-        number = platform::TextToNumber(text);
-    } catch (const platform::FloatFault& fault) {
-        if (fault.kind() != platform::FaultKind::Overflow)
-            __builtin_trap();
-        overflowed = true;
-    }
+    const auto [number, overflowed] = Convert(text);
     if ((number.has_value() || overflowed) != GrammarAccepts(text))
         __builtin_trap();
 
     // Blanks around a text change nothing about it: not whether it is a number, not its value.
-    const std::string padded = " " + std::string(text) + "  ";
-    std::optional<double> paddedNumber;
-    bool paddedOverflowed = false;
-    try {
-        paddedNumber = platform::TextToNumber(padded);
-    } catch (const platform::FloatFault& fault) {
-        if (fault.kind() != platform::FaultKind::Overflow)
-            __builtin_trap();
-        paddedOverflowed = true;
-    }
+    const auto [paddedNumber, paddedOverflowed] = Convert(" " + std::string(text) + "  ");
     if (paddedOverflowed != overflowed || paddedNumber.has_value() != number.has_value())
         __builtin_trap();
     if (number && std::memcmp(&*paddedNumber, &*number, sizeof(double)) != 0)

@@ -16,8 +16,8 @@ namespace {
 // accumulation of a long digit string from overflowing and its cost linear.
 constexpr int kKeptDigits = 40;
 
-// A power of ten on the kept digits this far from zero gives infinity or zero outright; scaling
-// covers the range below it.
+// Powers of ten this far from zero are not scaled: the text types an infinity, the value is zero,
+// or it is too large for any float.
 constexpr std::int64_t kExponentRange = 5120;
 
 // The exponent is read up to here and no further: far beyond kExponentRange plus the length of any
@@ -145,8 +145,7 @@ double Value(const Reading& r) {
     // The power of ten the kept digits are scaled by: fraction digits past kKeptDigits are left
     // out of the value, integer ones shift it. Zero is judged on this exponent, not on the
     // text's own, or a long run of fraction zeros would push "7.000..." to zero.
-    const std::int64_t scale =
-        r.exponent - r.fractionDigits + (r.fractionDigits - r.keptFraction) + r.droppedInteger;
+    const std::int64_t scale = r.exponent - r.keptFraction + r.droppedInteger;
     if (scale <= -kExponentRange)
         return r.negative ? -0.0 : 0.0;
     // The kept digits are at least 1, so from here on the value is beyond even the extended
