@@ -198,8 +198,7 @@ void TControl_Panel::BuildControls() {
     Exit_Button->setGeometry(301, 189, 39, kButtonHeight);
     tabOrder.push_back({kStartTab, Start_Button});
     tabOrder.push_back({kExitTab, Exit_Button});
-    connect(Start_Button, &QPushButton::clicked, this,
-            [this] { Run(&TControl_Panel::BoxConstruct); });
+    connect(Start_Button, &QPushButton::clicked, this, [this] { RunStart(); });
     connect(Exit_Button, &QPushButton::clicked, this, [this] { Run(&TControl_Panel::Exit); });
 
     std::sort(tabOrder.begin(), tabOrder.end(),
@@ -285,14 +284,21 @@ void TControl_Panel::Exit() {
     QCoreApplication::exit(0);
 }
 
-void TControl_Panel::Run(void (TControl_Panel::*handler)()) {
+bool TControl_Panel::RunStart() {
+    return Run(&TControl_Panel::BoxConstruct);
+}
+
+bool TControl_Panel::Run(void (TControl_Panel::*handler)()) {
     // A Start whose click moved the focus out of a refused field does not go on past that
     // field's error; Exit always ends the program.
     if (leaveErrorPending_ && handler != &TControl_Panel::Exit)
-        return;
+        return false;
     refusedField_ = nullptr;
-    if (!platform::Guarded([this, handler] { (this->*handler)(); }) && refusedField_)
+    if (platform::Guarded([this, handler] { (this->*handler)(); }))
+        return true;
+    if (refusedField_)
         FocusRefusedField(refusedField_);
+    return false;
 }
 
 void TControl_Panel::FocusRefusedField(QLineEdit* field) {
