@@ -16,6 +16,7 @@
 #include "float_fault.h"
 #include "image_view.h"
 #include "number_text.h"
+#include "world_window.h"
 
 TControl_Panel* Control_Panel = nullptr;
 TBox Box;
@@ -272,10 +273,8 @@ void TControl_Panel::SetY2() {
     Draw3D->X1 = ReadField(EditX1);
     Draw3D->X2 = ReadField(EditX2);
     Draw3D->Y1 = ReadField(EditY1);
-    const long double height = Draw3D->Image->height();
-    const long double width = Draw3D->Image->width();
-    Draw3D->Y2 = platform::Store(
-        Draw3D->Y1 + (height * (static_cast<long double>(Draw3D->X2) - Draw3D->X1)) / width);
+    Draw3D->Y2 = ProportionalTop(Draw3D->X1, Draw3D->X2, Draw3D->Y1, Draw3D->Image->width(),
+                                 Draw3D->Image->height());
     EditY2->setText(QString::fromStdString(platform::FixedText2(Draw3D->Y2)));
 }
 
