@@ -16,6 +16,7 @@
 #include "float_fault.h"
 #include "image_view.h"
 #include "number_text.h"
+#include "quoted_text.h"
 #include "world_window.h"
 
 TControl_Panel* Control_Panel = nullptr;
@@ -130,23 +131,6 @@ QFont PixelFont(int pixels) {
     return font;
 }
 
-// A field's text for an error message: short, and with control, format (such as direction
-// overrides) and separator characters, which would garble the message around it, made visible.
-std::string QuoteFieldText(const QString& text) {
-    constexpr qsizetype kMaxShown = 40;
-    QString shown = text.left(kMaxShown);
-    for (QChar& c : shown)
-        if (!c.isPrint() || c.category() == QChar::Separator_Line ||
-            c.category() == QChar::Separator_Paragraph)
-            c = QChar(u'?');
-    if (text.size() > kMaxShown)
-        shown += QStringLiteral("...");
-    std::string quoted(1, '"');
-    quoted += shown.toStdString();
-    quoted += '"';
-    return quoted;
-}
-
 const EditLayout* FindEdit(const TControl_Panel& panel, const QLineEdit* field) {
     for (const EditLayout& layout : kEdits)
         if (panel.*layout.field == field)
@@ -229,7 +213,7 @@ double TControl_Panel::ReadField(QLineEdit* field) {
         refusedField_ = field;
         const EditLayout* layout = FindEdit(*this, field);
         throw std::runtime_error(std::string(layout ? layout->userName : "Field") + ": " +
-                                 QuoteFieldText(text) + " is not a number");
+                                 platform::QuotedText(text) + " is not a number");
     }
     return *value;
 }
