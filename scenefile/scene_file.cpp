@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QSaveFile>
+#include <cmath>
 
 #include "app_title.h"
 #include "error_box.h"
@@ -71,14 +72,14 @@ void CheckVersion(const QJsonObject& root) {
     if (version.isUndefined())
         throw Failure{QStringLiteral("\"spherebox\" is missing: this is not a Spherebox scene")};
     const double number = version.toDouble(-1);
-    if (!version.isDouble() || number != static_cast<double>(static_cast<qint64>(number)) ||
-        number < 1)
+    // Compared as a double: a huge version does not fit any integer type.
+    if (!version.isDouble() || !(number >= 1) || number != std::floor(number))
         throw Failure{QStringLiteral("\"spherebox\" must be the format version, a whole number "
                                      "from 1")};
     if (number > kSceneFormatVersion)
         throw Failure{QStringLiteral("the scene is of format version %1 and needs a newer "
                                      "Spherebox (this one reads version %2)")
-                          .arg(static_cast<qint64>(number))
+                          .arg(QString::number(number, 'g', 16))
                           .arg(kSceneFormatVersion)};
 }
 
@@ -95,7 +96,7 @@ Scene SceneOf(const QJsonObject& root) {
     CheckVersion(root);
     Scene scene;
     const QJsonObject box = ObjectAt(root, QStringLiteral("box"), QStringLiteral("\"box\""));
-    for (int v = 0; v < 8; ++v) {
+    for (std::size_t v = 0; v < 8; ++v) {
         const QString name = QString::fromLatin1(kVertexNames[v]);
         const QString where = QStringLiteral("\"box\".") + Quoted(name);
         const QJsonValue vertex = box.value(name);
@@ -104,8 +105,9 @@ Scene SceneOf(const QJsonObject& root) {
         if (!vertex.isArray() || vertex.toArray().size() != 3)
             throw Failure{where + QStringLiteral(" must be a list of three coordinates")};
         const QJsonArray xyz = vertex.toArray();
-        for (int c = 0; c < 3; ++c)
-            scene.vertices[v][c] = CheckedText(xyz[c], where + QStringLiteral("[%1]").arg(c + 1));
+        for (std::size_t c = 0; c < 3; ++c)
+            scene.vertices[v][c] = CheckedText(xyz[static_cast<qsizetype>(c)],
+                                               where + QStringLiteral("[%1]").arg(c + 1));
     }
     const auto key = [](const char* name) { return QString::fromLatin1(name); };
     scene.horizontalAngle = TextAt(root, key("horizontal_angle"), Quoted(key("horizontal_angle")));
@@ -198,7 +200,7 @@ SceneReading ReadSceneFile(const QString& path) {
 
 QByteArray SceneJson(const Scene& scene) {
     QJsonObject box;
-    for (int v = 0; v < 8; ++v)
+    for (std::size_t v = 0; v < 8; ++v)
         box.insert(QString::fromLatin1(kVertexNames[v]),
                    QJsonArray{scene.vertices[v][0], scene.vertices[v][1], scene.vertices[v][2]});
     const QJsonObject window{{QStringLiteral("left"), scene.left},

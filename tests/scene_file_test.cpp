@@ -104,6 +104,9 @@ TEST(SceneFile, BadContentsAreRefusedWithTheFirstThingWrong) {
          "\"spherebox\" must be the format version"},
         {"future version", Replaced(R"("spherebox": 1)", R"("spherebox": 2)"),
          "format version 2 and needs a newer Spherebox"},
+        // Found by fuzzing: a version beyond any integer type was converted to one.
+        {"huge version", Replaced(R"("spherebox": 1)", R"("spherebox": 1e79)"),
+         "format version 1e+79 and needs a newer Spherebox"},
         {"no box", Replaced(R"("box")", R"("boxes")"), "\"box\" is missing"},
         {"box as a list", Replaced(R"("box": {)", R"("box": [{)").replace("] },", "] }],"),
          "\"box\" must be an object"},
