@@ -163,6 +163,8 @@ execute_process(COMMAND ${no_display} "${program}" --help TIMEOUT 60
 if(result EQUAL 0)
   string(REGEX MATCHALL "--[a-z][a-z-]*" options "${help}")
   list(REMOVE_DUPLICATES options)
+  # Qt adds --help-all for its own options, which every Qt program takes: not this manual's.
+  list(REMOVE_ITEM options --help-all)
   foreach(option IN LISTS options)
     string(FIND "${page}" "${option}" at)
     if(at EQUAL -1)
@@ -174,7 +176,7 @@ else()
   message(STATUS "spherebox --help ended with ${result}: the manual is not compared with it")
 endif()
 execute_process(COMMAND ${no_display} "${program}" --version TIMEOUT 60
-  RESULT_VARIABLE result OUTPUT_VARIABLE version ERROR_QUIET)
+  RESULT_VARIABLE result OUTPUT_VARIABLE version ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
 if(result EQUAL 0)
   if(NOT version MATCHES "(^|[^0-9.])${version_regex}([^0-9.]|$)")
     message(FATAL_ERROR "spherebox --version says \"${version}\", not ${VERSION}")
