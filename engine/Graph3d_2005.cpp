@@ -77,6 +77,7 @@ void TDraw3D::ClearImage(std::uint8_t red, std::uint8_t green, std::uint8_t blue
         for (int r = 1; r < height; ++r)
             std::memcpy(raster.Row(r), first, rowBytes);
     }
+    Drawn.Clear();
     Image->MarkForRepaint();
 }
 
@@ -90,12 +91,20 @@ void TDraw3D::SetWindow(double x1, double x2, double y1, double y2) {
     ShiftY = Store(static_cast<long double>(y2) * ScaleY);
 }
 
+long double TDraw3D::PictureX(double x) const {
+    return static_cast<long double>(ScaleX) * x + ShiftX;
+}
+
+long double TDraw3D::PictureY(double y) const {
+    return ShiftY - static_cast<long double>(ScaleY) * y;
+}
+
 std::int32_t TDraw3D::PixelX(double x) const {
-    return platform::RoundToInt32(static_cast<long double>(ScaleX) * x + ShiftX);
+    return platform::RoundToInt32(PictureX(x));
 }
 
 std::int32_t TDraw3D::PixelY(double y) const {
-    return platform::RoundToInt32(ShiftY - static_cast<long double>(ScaleY) * y);
+    return platform::RoundToInt32(PictureY(y));
 }
 
 // The eye lies at the given distance in the direction (cos a cos b, sin a cos b, sin b). The
@@ -173,14 +182,22 @@ void TDraw3D::DrawSegment(TPoint3D p1, TPoint3D p2, std::uint8_t red, std::uint8
     platform::Canvas& canvas = Image->GetCanvas();
     TPoint2D s;
     Project2D(SpherePoints[0], s);
-    canvas.SetPenColor(red + 256u * green + 65536u * blue);
-    const std::int32_t startX = PixelX(s.x);
-    canvas.MoveTo(startX, PixelY(s.y));
+    const std::uint32_t color = red + 256u * green + 65536u * blue;
+    canvas.SetPenColor(color);
+    // A sample is recorded once its pixel is formed, so that a fault part way leaves the record
+    // ending where the picture does.
+    long double x = PictureX(s.x);
+    const std::int32_t startX = platform::RoundToInt32(x);
+    long double y = PictureY(s.y);
+    canvas.MoveTo(startX, platform::RoundToInt32(y));
+    Drawn.Begin(static_cast<double>(x), static_cast<double>(y), color);
     for (int i = 1; i < count; ++i) {
         Project2D(SpherePoints[i], s);
-        const std::int32_t x = PixelX(s.x);
-        const std::int32_t y = PixelY(s.y);
-        canvas.LineTo(x, y);
+        x = PictureX(s.x);
+        const std::int32_t column = platform::RoundToInt32(x);
+        y = PictureY(s.y);
+        canvas.LineTo(column, platform::RoundToInt32(y));
+        Drawn.Add(static_cast<double>(x), static_cast<double>(y));
     }
 }
 

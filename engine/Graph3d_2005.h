@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "drawn_paths.h"
 #include "geometry_types.h"
 
 class QFrame;
@@ -43,6 +44,8 @@ public:
     static constexpr int kBufferSize = 801;
     TPoint3D SpacePoints[kBufferSize];
     TPoint3D SpherePoints[kBufferSize];
+    // The polylines drawn since the picture was last cleared, as the pixels were formed.
+    TDrawnPaths Drawn;
 
     // Sizes the panel, the image and a new 24-bit raster.
     void SetImageSize(int width, int height);
@@ -60,6 +63,9 @@ protected:
     // Pixel column of world x and pixel row of world y.
     std::int32_t PixelX(double x) const;
     std::int32_t PixelY(double y) const;
+    // Column and row of world x and y before rounding to a pixel.
+    long double PictureX(double x) const;
+    long double PictureY(double y) const;
     // Orthogonal projection of a point of space onto the picture plane.
     void Project2D(TPoint3D p, TPoint2D& q) const;
     // Central projection of p from the eye onto the sphere around the eye of radius |Eye| - 1.

@@ -71,6 +71,10 @@ public:
     void SetY2();
     void SetDrawCaption();
 
+    // Runs the Start command as its button does: in the error guard, the box shown on failure and
+    // the focus moved to a refused field. Returns whether the picture was drawn.
+    bool RunStart();
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -82,7 +86,7 @@ private:
     // that names the field.
     double ReadField(QLineEdit* field);
     // Runs a handler in the error guard and, when it refused a field, puts the focus there.
-    void Run(void (TControl_Panel::*handler)());
+    bool Run(void (TControl_Panel::*handler)());
     void FocusRefusedField(QLineEdit* field);
     bool LeavesWorldWindowField(QObject* watched, QEvent* event) const;
     void FollowViewWindowState();

@@ -1,5 +1,7 @@
-#include "spherebox_app.h"
+#include "program.h"
 
 int main(int argc, char** argv) {
-    return RunSpherebox(argc, argv);
+    return RunProgram(argc, argv, [] {
+        // What the program offers beyond the panel and its menu is attached here.
+    });
 }

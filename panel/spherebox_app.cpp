@@ -6,7 +6,7 @@
 #include "Graph3d_2005.h"
 #include "float_fault.h"
 
-int RunSpherebox(int argc, char** argv) {
+int RunSpherebox(int argc, char** argv, const std::function<void()>& started) {
     QApplication app(argc, argv);
     platform::ResetFloatEnvironment();
     Control_Panel = new TControl_Panel;
@@ -17,6 +17,8 @@ int RunSpherebox(int argc, char** argv) {
         Control_Panel = nullptr;
         return 1;
     }
+    if (started)
+        started();
     Control_Panel->show();
     const int code = app.exec();
     delete Control_Panel;

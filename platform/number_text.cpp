@@ -253,4 +253,31 @@ std::string FixedText2(double value) {
     return text;
 }
 
+std::string ShortestText(double value) {
+    if (std::isnan(value))
+        return {};
+    if (std::isinf(value))
+        return value > 0 ? "1e5120" : "-1e5120";
+    // The reader is correctly rounded for all but a few texts of 17 digits and more; asking it
+    // back, rather than trusting the nearest decimal, keeps the round trip exact in those too.
+    // to_chars, unlike printf, never writes the locale's decimal point.
+    char buffer[64];
+    std::string text;
+    for (int precision = 1; precision <= 21; ++precision) {
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                       std::chars_format::general, precision)
+                             .ptr;
+        text.assign(buffer, end);
+        std::optional<double> back;
+        try {
+            back = TextToNumber(text);
+        } catch (const FloatFault&) {
+            continue; // too few digits rounded the largest values up past the range
+        }
+        if (back && *back == value && std::signbit(*back) == std::signbit(value))
+            break;
+    }
+    return text;
+}
+
 } // namespace platform

@@ -21,4 +21,9 @@ std::optional<double> TextToNumber(std::string_view text);
 // as " 1.3E+0036", infinities as "+Inf" and "-Inf".
 std::string FixedText2(double value);
 
+// The shortest text that TextToNumber reads back as exactly this value ("37.5", "-0.1", "1e-07",
+// "2.5e+20"); infinities as "1e5120" and "-1e5120", which type them. Empty for NaN, which no
+// text gives.
+std::string ShortestText(double value);
+
 } // namespace platform

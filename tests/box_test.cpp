@@ -1,5 +1,8 @@
 #include "engine_fixture.h"
 
+#include <cmath>
+#include <memory>
+
 namespace {
 
 TEST_F(ViewWindowTest, WorkedBoxEdgesStartPassAndEndWhereExpected) {
@@ -58,6 +61,60 @@ TEST_F(ViewWindowTest, FaultInAnEdgeKeepsTheEdgesBeforeIt) {
             std::memcmp(view.Image->Picture().Row(y), reference.Image->Picture().Row(y), 1500), 0)
             << "row " << y;
     EXPECT_GT(CountNotWhite(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The record holds one path of 21 samples per edge drawn; those of the worked box's first `worked`
+// edges round to the pixels the lines start and end on.
+void ExpectRecordMatchesPixels(const TDrawnPaths& drawn, int edges, int worked) {
+    ASSERT_EQ(drawn.PathCount(), edges);
+    for (int p = 0; p < drawn.PathCount(); ++p) {
+        const TDrawnPaths::Path& path = drawn.PathAt(p);
+        EXPECT_EQ(path.count, 21) << "edge " << p + 1;
+        EXPECT_EQ(path.color, 255u);
+        if (p >= worked)
+            continue;
+        const TPoint2D& first = drawn.PointAt(path.first);
+        const TPoint2D& last = drawn.PointAt(path.first + path.count - 1);
+        EXPECT_EQ((Pixel{static_cast<int>(std::nearbyint(first.x)),
+                         static_cast<int>(std::nearbyint(first.y))}),
+                  kWorkedBox[p].first);
+        EXPECT_EQ((Pixel{static_cast<int>(std::nearbyint(last.x)),
+                         static_cast<int>(std::nearbyint(last.y))}),
+                  kWorkedBox[p].last);
+    }
+}
+
+TEST_F(ViewWindowTest, DrawnPathsFollowThePixelsAndEndWithAFault) {
+    SetInitialView();
+    view.DrawBox(InitialBox(), 255, 0, 0);
+    ExpectRecordMatchesPixels(view.Drawn, 12, 12);
+
+    view.ClearImage(255, 255, 255);
+    EXPECT_EQ(view.Drawn.PathCount(), 0);
+    TBox box = InitialBox();
+    box.vertex[2] = view.Eye; // edge 3 faults before its first pixel; edge 2 ends near the eye
+    EXPECT_EQ(FaultOf([&] { view.DrawBox(box, 255, 0, 0); }), "Floating point division by zero");
+    ExpectRecordMatchesPixels(view.Drawn, 2, 1);
+}
+
+// A full record drops what does not fit and never writes past its storage.
+TEST(DrawnPaths, DropsWhatDoesNotFit) {
+    auto drawn = std::make_unique<TDrawnPaths>();
+    for (int p = 0; p < TDrawnPaths::kMaxPaths + 5; ++p) {
+        drawn->Begin(p, 0, 1);
+        for (int i = 0; i < 30; ++i)
+            drawn->Add(p, i);
+    }
+    int points = 0;
+    for (int p = 0; p < drawn->PathCount(); ++p)
+        points += drawn->PathAt(p).count;
+    EXPECT_EQ(points, TDrawnPaths::kMaxPoints);
+    const TDrawnPaths::Path& last = drawn->PathAt(drawn->PathCount() - 1);
+    EXPECT_EQ(drawn->PointAt(last.first).x, drawn->PathCount() - 1);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -6,6 +7,7 @@
 
 #include "shown_text.h"
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 using platform::FaultKind;
 using platform::FixedText2;
 using platform::FloatFault;
+using platform::ShortestText;
 using platform::TextToNumber;
 
 namespace {
@@ -384,6 +387,62 @@ TEST(FixedText2, TextReadsBackAsTheRoundedNumber) {
     }
     EXPECT_NEAR(TextToNumber(FixedText2(0x1p120)).value_or(0), 1.3e36, 1.3e36 * 1e-15);
     ExpectOverflow(FixedText2(kMax));
+}
+
+TEST(ShortestText, Table) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {37.5, "37.5"},
+        {-0.1, "-0.1"},
+        {0.0, "0"},
+        {-0.0, "-0"},
+        {1e-7, "1e-07"},
+        {2.5e20, "2.5e+20"},
+        {1.0 / 3, "0.3333333333333333"},
+        {kInf, "1e5120"},
+        {-kInf, "-1e5120"},
+        {kMax, "1.7976931348623157e+308"},
+        {kTrueMin, "5e-324"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShortestText(c.value), c.text) << std::hexfloat << c.value;
+    EXPECT_EQ(ShortestText(std::numeric_limits<double>::quiet_NaN()), "");
+}
+
+// Every finite double comes back bit for bit, and no text of fewer significant digits would.
+TEST(ShortestText, ReadsBackExactlyAndIsShortest) {
+    std::mt19937_64 random(20261215);
+    for (int i = 0; i < 20000; ++i) {
+        // Half of them of the magnitudes people type, half from every bit pattern.
+        const double value = i % 2 ? std::bit_cast<double>(random())
+                                   : std::ldexp(static_cast<double>(random() >> 11),
+                                                static_cast<int>(random() % 60) - 70);
+        if (!std::isfinite(value))
+            continue;
+        const std::string text = ShortestText(value);
+        SCOPED_TRACE(text);
+        const std::optional<double> back = TextToNumber(text);
+        ASSERT_TRUE(back.has_value());
+        ASSERT_EQ(Bits(*back), Bits(value));
+        // Shortest: as short as the correctly rounded shortest form for the magnitudes people
+        // type; elsewhere the reader's last-bit error may cost a digit or two.
+        char shortest[64];
+        const char* end = std::to_chars(shortest, shortest + 64, value).ptr;
+        const auto digits = [](std::string_view t) {
+            const std::size_t e = t.find('e');
+            std::size_t count = 0;
+            for (char c : t.substr(0, e))
+                count += c >= '0' && c <= '9';
+            return count;
+        };
+        const std::size_t least = digits(std::string_view(shortest, end));
+        if (std::fabs(value) >= 1e-5 && std::fabs(value) < 1e15)
+            EXPECT_EQ(digits(text), least);
+        else
+            EXPECT_LE(digits(text), least + 2);
+    }
 }
 
 } // namespace
