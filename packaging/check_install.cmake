@@ -3,7 +3,7 @@
 #   -DAPPSTREAMCLI=... -DUPDATE_MIME_DATABASE=... -DMAN=man -DLEXGROG=lexgrog -P this
 # Fails unless installing the build puts the program, its menu entry, its icon, its AppStream
 # metadata, its manual page and the scene files' MIME type in place, each accepted by the tool
-# that reads it, and all of them naming one another.
+# that reads it, all of them naming one another, and the manual agreeing with the program.
 cmake_minimum_required(VERSION 3.25)
 
 foreach(var BUILD_DIR PREFIX DATADIR MANDIR VERSION APPSTREAM_ID VALIDATE UPDATE_DESKTOP_DATABASE
@@ -155,36 +155,43 @@ if(NOT page MATCHES "Spherebox ${version_regex} ")
   message(FATAL_ERROR "${manual} does not tell the version ${VERSION}")
 endif()
 
-# Where the program answers --help and --version without a display, the manual must name every
-# option it lists, and the version must be the project's. A program that cannot answer them yet
-# fails at once for want of a display.
+# The installed program answers --help and --version without a display; the manual must name
+# every option that --help lists, and the version must be the project's.
 set(no_display "${CMAKE_COMMAND}" -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
   --unset=QT_QPA_PLATFORM)
-execute_process(COMMAND ${no_display} "${program}" --help TIMEOUT 60
-  RESULT_VARIABLE result OUTPUT_VARIABLE help ERROR_QUIET)
-if(result EQUAL 0)
-  string(REGEX MATCHALL "--[a-z][a-z-]*" options "${help}")
-  list(REMOVE_DUPLICATES options)
-  # Qt adds --help-all for its own options, which every Qt program takes: not this manual's.
-  list(REMOVE_ITEM options --help-all)
-  foreach(option IN LISTS options)
-    string(FIND "${page}" "${option}" at)
-    if(at EQUAL -1)
-      message(FATAL_ERROR "spherebox --help lists ${option}, which ${manual} does not describe")
-    endif()
-  endforeach()
-  message(STATUS "${manual} describes every option of --help: ${options}")
-else()
-  message(STATUS "spherebox --help ended with ${result}: the manual is not compared with it")
-endif()
-execute_process(COMMAND ${no_display} "${program}" --version TIMEOUT 60
-  RESULT_VARIABLE result OUTPUT_VARIABLE version ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
-if(result EQUAL 0)
-  if(NOT version MATCHES "(^|[^0-9.])${version_regex}([^0-9.]|$)")
-    message(FATAL_ERROR "spherebox --version says \"${version}\", not ${VERSION}")
+run(help ${no_display} "${program}" --help)
+string(REGEX MATCHALL "--[a-z][a-z-]*" options "${help}")
+list(REMOVE_DUPLICATES options)
+foreach(option IN LISTS options)
+  string(FIND "${page}" "${option}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "spherebox --help lists ${option}, which ${manual} does not describe")
   endif()
-else()
-  message(STATUS "spherebox --version ended with ${result}: its version is not checked")
+endforeach()
+run(version ${no_display} "${program}" --version)
+string(STRIP "${version}" version)
+if(NOT version MATCHES "(^|[^0-9.])${version_regex}$")
+  message(FATAL_ERROR "spherebox --version says \"${version}\", not ${VERSION}")
+endif()
+
+# The manual's example scene is the scene at start: drawn, it must give the very picture the
+# program draws from its start-up values. Its only braces are the example's.
+string(FIND "${page}" "{" first)
+string(FIND "${page}" "}" last REVERSE)
+if(first EQUAL -1 OR last LESS first)
+  message(FATAL_ERROR "${manual} shows no example scene")
+endif()
+math(EXPR length "${last} - ${first} + 1")
+string(SUBSTRING "${page}" ${first} ${length} example)
+file(WRITE "${PREFIX}/example.spherebox" "${example}\n")
+run(ignored ${no_display} "${program}" --render "${PREFIX}/example.png"
+  --scene "${PREFIX}/example.spherebox")
+run(ignored ${no_display} "${program}" --render "${PREFIX}/start.png")
+execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${PREFIX}/example.png"
+  "${PREFIX}/start.png" RESULT_VARIABLE different)
+if(different)
+  message(FATAL_ERROR "the example scene of ${manual} does not draw the start-up picture:\n"
+    "${example}")
 endif()
 
 message(STATUS "installed and valid: ${program}, ${entry}, ${icon}, ${metainfo}, ${mime}, "
