@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "float_fault.h"
+#include "guides.h"
 #include "image_view.h"
 #include "segment_pieces.h"
 
@@ -204,7 +205,7 @@ void TDraw3D::DrawSegment(TPoint3D p1, TPoint3D p2, std::uint8_t red, std::uint8
 
 void TDraw3D::DrawBox(TBox box, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     platform::ClearFaults();
-    if (Projection != TProjection::Orthographic || Smooth) {
+    if (Projection != TProjection::Orthographic || Smooth || Guides) {
         DrawBoxChosen(box, red, green, blue);
         return;
     }
@@ -235,6 +236,8 @@ void TDraw3D::DrawBoxChosen(const TBox& box, std::uint8_t red, std::uint8_t gree
     PrepareMapping();
     platform::Canvas& canvas = Image->GetCanvas();
     const int width = Image->Picture().Width(), height = Image->Picture().Height();
+    if (Guides)
+        DrawGuides(mapping_, tracer_, pen_, canvas, Drawn, width, height, box);
     if (Projection == TProjection::Orthographic && !Smooth) {
         // The plain picture's edges, faults included.
         for (const auto& edge : kEdges)

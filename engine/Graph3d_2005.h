@@ -53,6 +53,7 @@ public:
     // What DrawBox draws beyond the plain picture; the defaults leave that picture as it was.
     TProjection Projection = TProjection::Orthographic;
     bool Smooth = false; // edges sampled until every chord lies within a quarter pixel
+    bool Guides = false; // horizon, circle at right angles, centre and vanishing points in grey
 
     // Sizes the panel, the image and a new 24-bit raster.
     void SetImageSize(int width, int height);
@@ -89,8 +90,8 @@ private:
     void SphereProjectAt(long double radius, const TPoint3D& p, TPoint3D& q) const;
     // Takes the chosen projection, the eye, the axes and the window into the mapping.
     void PrepareMapping();
-    // DrawBox with a projection or smooth curves chosen: the edges broken where their images
-    // are and clipped, never faulting.
+    // DrawBox with a projection, smooth curves or guides chosen: guides first, then the edges,
+    // broken where their images are and clipped, never faulting.
     void DrawBoxChosen(const TBox& box, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 
     // Fixed storage of the drawing beyond the plain picture.

@@ -38,6 +38,7 @@ TEST(ProjectionChoice, EverythingNewIsOffByDefault) {
     const TDraw3D view;
     EXPECT_EQ(view.Projection, TProjection::Orthographic);
     EXPECT_FALSE(view.Smooth);
+    EXPECT_FALSE(view.Guides);
 }
 
 class ProjectionTest : public ViewWindowTest {
@@ -245,7 +246,7 @@ TEST_F(ProjectionTest, AllProjectionsAgreeNearTheCentre) {
 
 // Seen from a horizontal angle of 45 degrees, swapping x and y mirrors the picture about its
 // vertical centre line, in every projection; the drawn picture of a box symmetric under the swap
-// is its own mirror image.
+// is its own mirror image, guides included.
 TEST_F(ProjectionTest, AViewDownALineOfSymmetryGivesASymmetricPicture) {
     std::mt19937 random(5);
     std::uniform_real_distribution<double> coordinate(-12, 12);
@@ -274,8 +275,10 @@ TEST_F(ProjectionTest, AViewDownALineOfSymmetryGivesASymmetricPicture) {
             }
             for (const bool smooth : {false, true}) {
                 view.Smooth = smooth;
+                view.Guides = true;
                 view.ClearImage(255, 255, 255);
                 view.DrawBox(box, 255, 0, 0);
+                view.Guides = false;
                 // Bresenham's rounding is not mirror-symmetric: a pixel may move by one.
                 int lines = 0;
                 for (int y = 0; y < 500; ++y)
