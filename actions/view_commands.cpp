@@ -1,6 +1,7 @@
 #include "view_commands.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -61,6 +62,7 @@ ViewCommands::ViewCommands() : QObject(Draw3D) {
     menu_->addActions({openScene_, saveScene_, savePicture_});
     menu_->addSeparator();
     menu_->addAction(copyPicture_);
+    AddChoices();
     Draw3D->Image->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Draw3D->Image, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { menu_->popup(Draw3D->Image->mapToGlobal(at)); });
@@ -76,7 +78,7 @@ ViewCommands::ViewCommands() : QObject(Draw3D) {
 bool ViewCommands::OpenScene(const QString& path, const SceneAdjustment& adjust) {
     Scene scene;
     if (path.isEmpty()) {
-        scene = TakeScene(*Control_Panel);
+        scene = TakeScene(*Control_Panel, *Draw3D);
     } else {
         const SceneReading reading = ReadSceneFile(path);
         if (!reading.scene) {
@@ -91,13 +93,15 @@ bool ViewCommands::OpenScene(const QString& path, const SceneAdjustment& adjust)
             ShowError(*error);
             return false;
         }
-    PutScene(*Control_Panel, scene);
+    PutScene(*Control_Panel, *Draw3D, scene);
+    ShowChoices();
     Control_Panel->RunStart();
     return true;
 }
 
 bool ViewCommands::SaveScene(const QString& path) {
-    if (const std::optional<QString> error = WriteSceneFile(path, TakeScene(*Control_Panel))) {
+    if (const std::optional<QString> error =
+            WriteSceneFile(path, TakeScene(*Control_Panel, *Draw3D))) {
         ShowError(QStringLiteral("The scene cannot be saved to \"%1\": %2").arg(path, *error));
         return false;
     }
@@ -114,6 +118,55 @@ bool ViewCommands::SavePicture(const QString& path, PictureFormat format) {
 
 void ViewCommands::CopyPicture() {
     QApplication::clipboard()->setImage(PictureImage(Draw3D->Image->Picture()));
+}
+
+void ViewCommands::AddChoices() {
+    menu_->addSeparator();
+    QMenu* projectionMenu = menu_->addMenu(QStringLiteral("Projection"));
+    auto* group = new QActionGroup(this);
+    int key = Qt::Key_1;
+    for (const TProjection projection : kProjections) {
+        QString name = QString::fromLatin1(ProjectionName(projection));
+        name[0] = name[0].toUpper();
+        QAction* action = MakeAction(name, QKeySequence(key++), this);
+        action->setCheckable(true);
+        group->addAction(action);
+        projections_[static_cast<int>(projection)] = action;
+        connect(action, &QAction::triggered, this, &ViewCommands::ChooseFromMenu);
+    }
+    projectionMenu->addActions(group->actions());
+    smooth_ = MakeAction(QStringLiteral("Smooth Curves"), QKeySequence(Qt::Key_S), this);
+    guides_ = MakeAction(QStringLiteral("Guides"), QKeySequence(Qt::Key_G), this);
+    for (QAction* flag : {smooth_, guides_}) {
+        flag->setCheckable(true);
+        connect(flag, &QAction::triggered, this, &ViewCommands::ChooseFromMenu);
+        menu_->addAction(flag);
+    }
+    Draw3D->addActions(group->actions());
+    Draw3D->addActions({smooth_, guides_});
+    ShowChoices();
+}
+
+void ViewCommands::ShowChoices() {
+    for (const TProjection projection : kProjections)
+        ProjectionAction(projection)->setChecked(projection == Draw3D->Projection);
+    smooth_->setChecked(Draw3D->Smooth);
+    guides_->setChecked(Draw3D->Guides);
+    // The default keeps the title it always had.
+    QString title = QStringLiteral("Sphere Projection of Box");
+    if (Draw3D->Projection != TProjection::Orthographic)
+        title += QStringLiteral(" - ") + QString::fromLatin1(ProjectionName(Draw3D->Projection));
+    Draw3D->setWindowTitle(title);
+}
+
+void ViewCommands::ChooseFromMenu() {
+    for (const TProjection projection : kProjections)
+        if (ProjectionAction(projection)->isChecked())
+            Draw3D->Projection = projection;
+    Draw3D->Smooth = smooth_->isChecked();
+    Draw3D->Guides = guides_->isChecked();
+    ShowChoices();
+    Control_Panel->RunStart();
 }
 
 QWidget* ViewCommands::DialogParent() const {

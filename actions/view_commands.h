@@ -1,17 +1,20 @@
 #pragma once
 // The commands of the view window's context menu: scenes and pictures to and from files, the
-// picture to the clipboard. Each has its usual shortcut while the view window is active; Open
-// and Save Scene also while the panel is.
+// picture to the clipboard, and how the view draws: the projection, smooth curves and guides. Each
+// has its usual shortcut while the view window is active; Open and Save Scene also while the
+// panel is.
 
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <iterator>
 #include <optional>
 
 #include "picture_file.h"
 #include "scene.h"
 
 class QAction;
+class QActionGroup;
 class QMenu;
 class QWidget;
 
@@ -25,6 +28,11 @@ public:
     QAction* SaveSceneAction() const { return saveScene_; }
     QAction* SavePictureAction() const { return savePicture_; }
     QAction* CopyPictureAction() const { return copyPicture_; }
+    QAction* ProjectionAction(TProjection projection) const {
+        return projections_[static_cast<int>(projection)];
+    }
+    QAction* SmoothAction() const { return smooth_; }
+    QAction* GuidesAction() const { return guides_; }
     QMenu* ContextMenu() const { return menu_; }
 
     // Changes a scene before it is taken; returns why it cannot, if so.
@@ -41,6 +49,10 @@ public:
     // Puts the picture on the clipboard as an image.
     void CopyPicture();
 
+    // Makes the menu's marks and the view window's title tell the view's projection, smooth
+    // curves and guides.
+    void ShowChoices();
+
     // The folder the file dialogs start in: the one last used.
     QString LastFolder() const { return lastFolder_; }
 
@@ -49,12 +61,18 @@ private:
     void AskSaveScene();
     void AskSavePicture();
     void RememberFolder(const QString& path);
+    void AddChoices();
+    // Takes the menu's marks into the view and draws again as Start does.
+    void ChooseFromMenu();
     QWidget* DialogParent() const;
 
     QAction* openScene_ = nullptr;
     QAction* saveScene_ = nullptr;
     QAction* savePicture_ = nullptr;
     QAction* copyPicture_ = nullptr;
+    QAction* projections_[std::size(kProjections)] = {};
+    QAction* smooth_ = nullptr;
+    QAction* guides_ = nullptr;
     QMenu* menu_ = nullptr;
     QString lastFolder_;
 };

@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 
 #include "picture_file.h"
+#include "quoted_text.h"
 #include "scene_file.h"
 
 namespace {
@@ -13,6 +14,9 @@ const QString kHorizontalAngle = QStringLiteral("horizontal-angle");
 const QString kVerticalAngle = QStringLiteral("vertical-angle");
 const QString kDistance = QStringLiteral("distance");
 const QString kWindow = QStringLiteral("window");
+const QString kProjection = QStringLiteral("projection");
+const QString kSmooth = QStringLiteral("smooth");
+const QString kGuides = QStringLiteral("guides");
 
 void Declare(QCommandLineParser& parser) {
     parser.setApplicationDescription(
@@ -37,6 +41,13 @@ void Declare(QCommandLineParser& parser) {
          QStringLiteral("The world window's edges; a top edge not given is derived so that the "
                         "picture keeps its proportions."),
          QStringLiteral("LEFT,RIGHT,BOTTOM[,TOP]")},
+        {kProjection,
+         QStringLiteral("How directions are placed on the picture: ") + ProjectionNames() +
+             QStringLiteral(" (default: orthographic)."),
+         QStringLiteral("NAME")},
+        {kSmooth, QStringLiteral("Draws each edge as a smooth curve instead of 21 points.")},
+        {kGuides, QStringLiteral("Draws the horizon, the circle at right angles to the view, the "
+                                 "centre and the vanishing points in grey.")},
     });
     parser.addPositionalArgument(QStringLiteral("FILE.spherebox"),
                                  QStringLiteral("A scene file to open."),
@@ -95,6 +106,20 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         }
     }
 
+    if (parser.isSet(kProjection)) {
+        TProjection projection{};
+        if (!ParseProjection(parser.value(kProjection).toStdString(), projection)) {
+            command.error =
+                QStringLiteral("--projection: %1 is not one of %2")
+                    .arg(QString::fromStdString(platform::QuotedText(parser.value(kProjection))),
+                         ProjectionNames());
+            return command;
+        }
+        command.projection = projection;
+    }
+    command.smooth = parser.isSet(kSmooth);
+    command.guides = parser.isSet(kGuides);
+
     command.horizontalAngle = NumberOption(parser, kHorizontalAngle, command.error);
     command.verticalAngle = NumberOption(parser, kVerticalAngle, command.error);
     command.distance = NumberOption(parser, kDistance, command.error);
@@ -118,6 +143,10 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
 }
 
 std::optional<QString> ApplyOverrides(const CommandLine& command, Scene& scene) {
+    if (command.projection)
+        scene.projection = *command.projection;
+    scene.smooth = scene.smooth || command.smooth;
+    scene.guides = scene.guides || command.guides;
     if (!command.horizontalAngle.isEmpty())
         scene.horizontalAngle = command.horizontalAngle;
     if (!command.verticalAngle.isEmpty())

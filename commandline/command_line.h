@@ -16,13 +16,16 @@ struct CommandLine {
     QString verticalAngle;
     QString distance;
     QStringList window; // left, right, bottom and perhaps top; empty: not given
-    QString error;      // what was wrong with the words; empty when they were read
-    QString helpText;   // with Help: the text to print
+    std::optional<TProjection> projection;
+    bool smooth = false; // turns smooth curves on
+    bool guides = false; // turns the guides on
+    QString error;       // what was wrong with the words; empty when they were read
+    QString helpText;    // with Help: the text to print
 
     // Whether any option changes the scene.
     bool OverridesScene() const {
         return !horizontalAngle.isEmpty() || !verticalAngle.isEmpty() || !distance.isEmpty() ||
-               !window.isEmpty();
+               !window.isEmpty() || projection || smooth || guides;
     }
 };
 
@@ -30,6 +33,6 @@ struct CommandLine {
 // here, so that a bad one is refused before anything is drawn.
 CommandLine ParseCommandLine(const QStringList& arguments);
 
-// The scene with the command line's texts put in; a window of three edges gets its top derived.
-// Returns why that failed, if it did.
+// The scene with the command line's texts and choices put in; a window of three edges gets its top
+// derived. Returns why that failed, if it did.
 std::optional<QString> ApplyOverrides(const CommandLine& command, Scene& scene);

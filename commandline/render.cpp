@@ -46,12 +46,12 @@ int RenderPicture(const CommandLine& command) {
         return kExitFault;
     }
     if (command.scenePath.isEmpty())
-        scene = TakeScene(*Control_Panel);
+        scene = TakeScene(*Control_Panel, *Draw3D);
     if (const std::optional<QString> error = ApplyOverrides(command, scene)) {
         Complain(*error);
         return kExitRefused;
     }
-    PutScene(*Control_Panel, scene);
+    PutScene(*Control_Panel, *Draw3D, scene);
 
     // The very command the Start button runs.
     if (const std::optional<std::string> fault =

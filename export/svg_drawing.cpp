@@ -44,6 +44,15 @@ QByteArray SvgDrawing(const TDrawnPaths& drawn, int width, int height) {
     xml.writeAttribute(QStringLiteral("stroke-width"), QStringLiteral("1"));
     xml.writeAttribute(QStringLiteral("stroke-linejoin"), QStringLiteral("round"));
     xml.writeAttribute(QStringLiteral("stroke-linecap"), QStringLiteral("round"));
+    // The marks first: they are guides, and the edges are drawn over them.
+    for (int c = 0; c < drawn.CircleCount(); ++c) {
+        const TDrawnPaths::Circle& circle = drawn.CircleAt(c);
+        xml.writeEmptyElement(QStringLiteral("circle"));
+        xml.writeAttribute(QStringLiteral("cx"), Number(circle.x + 0.5));
+        xml.writeAttribute(QStringLiteral("cy"), Number(circle.y + 0.5));
+        xml.writeAttribute(QStringLiteral("r"), Number(circle.radius));
+        xml.writeAttribute(QStringLiteral("stroke"), ColorText(circle.color));
+    }
     for (int p = 0; p < drawn.PathCount(); ++p) {
         const TDrawnPaths::Path& path = drawn.PathAt(p);
         if (path.count < 2)

@@ -1,8 +1,10 @@
 #pragma once
-// A scene: every text of the control panel, as the user typed it.
+// A scene: every text of the control panel, as the user typed it, and how the view draws it.
 
 #include <QString>
 #include <array>
+
+#include "projection.h"
 
 struct Scene {
     // A, B, C, D of the base, then A', B', C', D' of the top; each as x, y, z.
@@ -15,6 +17,10 @@ struct Scene {
     QString right;
     QString bottom;
     QString top;
+    // How the view window draws, beyond the texts.
+    TProjection projection = TProjection::Orthographic;
+    bool smooth = false;
+    bool guides = false;
 
     bool operator==(const Scene&) const = default;
 };

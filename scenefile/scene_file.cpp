@@ -83,6 +83,33 @@ void CheckVersion(const QJsonObject& root) {
                           .arg(kSceneFormatVersion)};
 }
 
+// A choice that is either there as true or false, or left to its default.
+bool FlagAt(const QJsonObject& root, const char* name, bool otherwise) {
+    const QJsonValue value = root.value(QLatin1String(name));
+    if (value.isUndefined())
+        return otherwise;
+    if (!value.isBool())
+        throw Failure{Quoted(QLatin1String(name)) + QStringLiteral(" must be true or false")};
+    return value.toBool();
+}
+
+// The projection, smooth curves and guides; each may be left out for its default.
+void ReadChoices(const QJsonObject& root, Scene& scene) {
+    const QJsonValue projection = root.value(QLatin1String("projection"));
+    if (!projection.isUndefined()) {
+        if (!projection.isString())
+            throw Failure{QStringLiteral("\"projection\" must be a text, one of ") +
+                          ProjectionNames()};
+        const QString name = projection.toString();
+        if (!ParseProjection(name.toStdString(), scene.projection))
+            throw Failure{QStringLiteral("\"projection\": ") +
+                          QString::fromStdString(platform::QuotedText(name)) +
+                          QStringLiteral(" is not one of ") + ProjectionNames()};
+    }
+    scene.smooth = FlagAt(root, "smooth", false);
+    scene.guides = FlagAt(root, "guides", false);
+}
+
 // The derived top edge; a failure names the window.
 QString TopOrFailure(const Scene& scene) {
     QString error;
@@ -124,10 +151,18 @@ Scene SceneOf(const QJsonObject& root) {
         scene.top = edge("top");
     else
         scene.top = TopOrFailure(scene);
+    ReadChoices(root, scene);
     return scene;
 }
 
 } // namespace
+
+QString ProjectionNames() {
+    QStringList names;
+    for (const TProjection projection : kProjections)
+        names << QString::fromLatin1(ProjectionName(projection));
+    return names.join(QStringLiteral(", "));
+}
 
 std::optional<QString> RefusalOf(const QString& text) {
     if (text.size() > kMaxFieldText)
@@ -207,12 +242,16 @@ QByteArray SceneJson(const Scene& scene) {
                              {QStringLiteral("right"), scene.right},
                              {QStringLiteral("bottom"), scene.bottom},
                              {QStringLiteral("top"), scene.top}};
-    const QJsonObject root{{QStringLiteral("spherebox"), kSceneFormatVersion},
-                           {QStringLiteral("box"), box},
-                           {QStringLiteral("horizontal_angle"), scene.horizontalAngle},
-                           {QStringLiteral("vertical_angle"), scene.verticalAngle},
-                           {QStringLiteral("center_distance"), scene.centerDistance},
-                           {QStringLiteral("window"), window}};
+    const QJsonObject root{
+        {QStringLiteral("spherebox"), kSceneFormatVersion},
+        {QStringLiteral("box"), box},
+        {QStringLiteral("horizontal_angle"), scene.horizontalAngle},
+        {QStringLiteral("vertical_angle"), scene.verticalAngle},
+        {QStringLiteral("center_distance"), scene.centerDistance},
+        {QStringLiteral("window"), window},
+        {QStringLiteral("projection"), QString::fromLatin1(ProjectionName(scene.projection))},
+        {QStringLiteral("smooth"), scene.smooth},
+        {QStringLiteral("guides"), scene.guides}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 

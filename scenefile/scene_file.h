@@ -4,7 +4,9 @@
 //   {"spherebox": 1,
 //    "box": {"A": ["0", "0", "-2.5"], ..., "D'": ["0", "5", "2.5"]},
 //    "horizontal_angle": "20", "vertical_angle": "30", "center_distance": "9",
-//    "window": {"left": "-4", "right": "7", "bottom": "-7", "top": "4"}}
+//    "window": {"left": "-4", "right": "7", "bottom": "-7", "top": "4"},
+//    "projection": "orthographic", "smooth": false, "guides": false}
+// The last three may be left out for the defaults shown.
 
 #include <QByteArray>
 #include <QString>
@@ -30,6 +32,9 @@ std::optional<QString> RefusalOf(const QString& text);
 // The top edge, with its two decimals, that the panel derives from the scene's left, right and
 // bottom edges for its 500 x 500 picture; or, in `error`, why it cannot be derived.
 QString DerivedTop(const Scene& scene, QString& error);
+
+// The projections' names, as a list for messages: "orthographic, equisolid, ...".
+QString ProjectionNames();
 
 // Checks a scene file's contents. Texts must be numbers as the panel reads them; a JSON number
 // becomes the shortest text that reads back as the same double. A missing top edge is derived

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "ControlPanel.h"
+#include "Graph3d_2005.h"
 
 namespace {
 
@@ -35,20 +36,26 @@ constexpr struct {
 
 } // namespace
 
-Scene TakeScene(const TControl_Panel& panel) {
+Scene TakeScene(const TControl_Panel& panel, const TDraw3D& view) {
     Scene scene;
     for (int v = 0; v < 8; ++v)
         for (int c = 0; c < 3; ++c)
             scene.vertices[v][c] = (panel.*kVertexFields[v][c])->text();
     for (const auto& other : kOtherFields)
         scene.*other.text = (panel.*other.field)->text();
+    scene.projection = view.Projection;
+    scene.smooth = view.Smooth;
+    scene.guides = view.Guides;
     return scene;
 }
 
-void PutScene(TControl_Panel& panel, const Scene& scene) {
+void PutScene(TControl_Panel& panel, TDraw3D& view, const Scene& scene) {
     for (int v = 0; v < 8; ++v)
         for (int c = 0; c < 3; ++c)
             (panel.*kVertexFields[v][c])->setText(scene.vertices[v][c]);
     for (const auto& other : kOtherFields)
         (panel.*other.field)->setText(scene.*other.text);
+    view.Projection = scene.projection;
+    view.Smooth = scene.smooth;
+    view.Guides = scene.guides;
 }

@@ -25,7 +25,7 @@ struct Outcome {
 
 // Runs the program with the given arguments; `environment` changes are applied to this one's.
 Outcome RunProgram(const QStringList& arguments, const QStringList& unset = {},
-               const QStringList& set = {}) {
+                   const QStringList& set = {}) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const QString& name : unset)
@@ -51,7 +51,7 @@ protected:
 };
 
 TEST_F(CommandLineTest, InvocationsEndWithTheirCodesAndOneClearLine) {
-    Scene scene = TakeScene(*panel);
+    Scene scene = TakeScene(*panel, *Draw3D);
     ASSERT_FALSE(WriteSceneFile(FilePath("good.spherebox"), scene));
     QFile bad(FilePath("bad.spherebox"));
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
@@ -137,9 +137,10 @@ TEST_F(CommandLineTest, HelpAndVersionNeedNoDisplay) {
     const Outcome help = RunProgram({"--help"}, kNoDisplay);
     EXPECT_EQ(help.code, 0);
     EXPECT_TRUE(help.out.startsWith("Usage: spherebox [options] [FILE.spherebox]"));
-    for (const char* option : {"--render <OUT>", "--scene <FILE>", "--horizontal-angle <TEXT>",
-                               "--vertical-angle <TEXT>", "--distance <TEXT>",
-                               "--window <LEFT,RIGHT,BOTTOM[,TOP]>", "--version"})
+    for (const char* option :
+         {"--projection <NAME>", "--smooth", "--guides", "--render <OUT>", "--scene <FILE>",
+          "--horizontal-angle <TEXT>", "--vertical-angle <TEXT>", "--distance <TEXT>",
+          "--window <LEFT,RIGHT,BOTTOM[,TOP]>", "--version"})
         EXPECT_TRUE(help.out.contains(option)) << option;
     const Outcome version = RunProgram({"--version"}, kNoDisplay);
     EXPECT_EQ(version.code, 0);
@@ -167,6 +168,14 @@ TEST_F(CommandLineTest, RenderedPngsAreThePanelsPictures) {
              Type(panel->EditY1, "-8");
              Type(panel->EditAlfa, "-70"); // leaves the world window: the top is derived
          }},
+        {"projection, smooth and guides",
+         {"--projection", "stereographic", "--smooth", "--guides", "--vertical-angle", "5"},
+         [this] {
+             Draw3D->Projection = TProjection::Stereographic;
+             Draw3D->Smooth = true;
+             Draw3D->Guides = true;
+             Type(panel->EditBeta, "5");
+         }},
         {"window with top",
          {"--window", "-3,3,-3,1e1", "--vertical-angle", "-80"},
          [this] {
@@ -177,10 +186,10 @@ TEST_F(CommandLineTest, RenderedPngsAreThePanelsPictures) {
              panel->EditY2->setText("1e1");
          }},
     };
-    const Scene startUp = TakeScene(*panel);
+    const Scene startUp = TakeScene(*panel, *Draw3D);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PutScene(*panel, startUp);
+        PutScene(*panel, *Draw3D, startUp);
         const QString out = FilePath(QString::fromLatin1(c.name) + ".png");
         const Outcome run = RunProgram(QStringList{"--render", out} + c.options);
         ASSERT_EQ(run.code, 0) << run.err.toStdString();
@@ -196,7 +205,7 @@ TEST_F(CommandLineTest, RenderedPngsAreThePanelsPictures) {
 
 TEST_F(CommandLineTest, RenderedSvgFollowsTheRenderedPng) {
     const QStringList view = {"--scene", FilePath("s.spherebox"), "--vertical-angle", "55"};
-    Scene scene = TakeScene(*panel);
+    Scene scene = TakeScene(*panel, *Draw3D);
     scene.vertices[4][2] = "4";
     ASSERT_FALSE(WriteSceneFile(FilePath("s.spherebox"), scene));
     ASSERT_EQ(RunProgram(QStringList{"--render", FilePath("s.png")} + view).code, 0);

@@ -79,6 +79,25 @@ TEST(SceneFile, NumbersBecomeTheirShortestTextsAndAMissingTopIsDerived) {
     EXPECT_EQ(reading.scene->top, QStringLiteral("-2.90"));
 }
 
+TEST(SceneFile, ChoicesAreReadWithTheirDefaults) {
+    Scene scene = StartUpScene();
+    for (const TProjection projection : kProjections)
+        for (const bool flag : {false, true}) {
+            scene.projection = projection;
+            scene.smooth = flag;
+            scene.guides = !flag;
+            const SceneReading reading = ParseScene(SceneJson(scene));
+            ASSERT_TRUE(reading.scene) << reading.error.toStdString();
+            EXPECT_EQ(*reading.scene, scene);
+        }
+    const SceneReading some = ParseScene(
+        Replaced(R"("spherebox": 1,)", R"("spherebox": 1, "projection": "rectilinear",)"));
+    ASSERT_TRUE(some.scene);
+    EXPECT_EQ(some.scene->projection, TProjection::Rectilinear);
+    EXPECT_FALSE(some.scene->smooth);
+    EXPECT_FALSE(some.scene->guides);
+}
+
 TEST(SceneFile, UnknownKeysAreIgnored) {
     const SceneReading reading =
         ParseScene(Replaced(R"("spherebox": 1,)", R"("spherebox": 1, "later": {"x": [1]},)"));
@@ -128,6 +147,17 @@ TEST(SceneFile, BadContentsAreRefusedWithTheFirstThingWrong) {
          "\"window\".\"bottom\": \"-7 m\" is not a number"},
         {"refused top", Replaced(R"("top": "4")", R"("top": "four")"),
          "\"window\".\"top\": \"four\" is not a number"},
+        {"unknown projection",
+         Replaced(R"("spherebox": 1,)", R"("spherebox": 1, "projection": "Fisheye",)"),
+         "\"projection\": \"Fisheye\" is not one of orthographic, equisolid, equidistant, "
+         "stereographic, rectilinear"},
+        {"projection as a number",
+         Replaced(R"("spherebox": 1,)", R"("spherebox": 1, "projection": 2,)"),
+         "\"projection\" must be a text, one of orthographic"},
+        {"smooth as text", Replaced(R"("spherebox": 1,)", R"("spherebox": 1, "smooth": "yes",)"),
+         "\"smooth\" must be true or false"},
+        {"guides as a number", Replaced(R"("spherebox": 1,)", R"("spherebox": 1, "guides": 1,)"),
+         "\"guides\" must be true or false"},
         {"top beyond range",
          Replaced(R"(, "top": "4")", "")
              .replace(R"("right": "7")", R"("right": "1e308")")

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cmath>
 
 #include "number_text.h"
@@ -29,6 +30,7 @@ struct SvgContents {
     QString viewBox;
     std::vector<std::vector<Vertex>> polylines;
     std::vector<QString> strokes;
+    int circles = 0;
 };
 
 SvgContents ReadSvg(const QString& path) {
@@ -39,6 +41,8 @@ SvgContents ReadSvg(const QString& path) {
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
+        if (xml.name() == QLatin1String("circle"))
+            ++svg.circles;
         if (xml.name() == QLatin1String("svg"))
             svg.viewBox = xml.attributes().value(QLatin1String("viewBox")).toString();
         if (xml.name() != QLatin1String("polyline"))
@@ -101,7 +105,7 @@ protected:
 };
 
 TEST_F(ViewCommandsTest, AnOpenedSceneFillsTheFieldsAndDrawsAsStart) {
-    Scene scene = TakeScene(*panel);
+    Scene scene = TakeScene(*panel, *Draw3D);
     scene.horizontalAngle = QStringLiteral("-35.5");
     scene.vertices[6][2] = QStringLiteral(" 4 ");
     scene.left = QStringLiteral("-6");
@@ -109,7 +113,7 @@ TEST_F(ViewCommandsTest, AnOpenedSceneFillsTheFieldsAndDrawsAsStart) {
     ASSERT_FALSE(WriteSceneFile(FilePath("view.spherebox"), scene));
 
     ASSERT_TRUE(commands->OpenScene(FilePath("view.spherebox")));
-    EXPECT_EQ(TakeScene(*panel), scene);
+    EXPECT_EQ(TakeScene(*panel, *Draw3D), scene);
     const QByteArray opened = Picture();
     EXPECT_GT(CountNotWhite(Draw3D->Image->Picture()), 0);
     EXPECT_EQ(StartPicture(), opened); // Start again changes nothing
@@ -117,7 +121,7 @@ TEST_F(ViewCommandsTest, AnOpenedSceneFillsTheFieldsAndDrawsAsStart) {
 
 TEST_F(ViewCommandsTest, ARefusedSceneChangesNothingAndSaysWhy) {
     ClickStart();
-    const Scene before = TakeScene(*panel);
+    const Scene before = TakeScene(*panel, *Draw3D);
     const QByteArray picture = Picture();
     QByteArray text = SceneJson(before);
     text.replace("\"30\"", "\"3O\"");
@@ -131,7 +135,7 @@ TEST_F(ViewCommandsTest, ARefusedSceneChangesNothingAndSaysWhy) {
     EXPECT_EQ(box->text, QStringLiteral("The scene \"%1\" cannot be opened: \"vertical_angle\": "
                                         "\"3O\" is not a number.")
                              .arg(FilePath("typo.spherebox")));
-    EXPECT_EQ(TakeScene(*panel), before);
+    EXPECT_EQ(TakeScene(*panel, *Draw3D), before);
     EXPECT_EQ(Picture(), picture);
 }
 
@@ -139,7 +143,7 @@ TEST_F(ViewCommandsTest, SavedScenesOpenToTheSameTextsAndPicture) {
     Type(panel->EditAlfa, QStringLiteral("57.25"));
     Type(panel->EditDc3, QStringLiteral("3e0"));
     const QByteArray picture = StartPicture();
-    const Scene saved = TakeScene(*panel);
+    const Scene saved = TakeScene(*panel, *Draw3D);
     ASSERT_TRUE(commands->SaveScene(FilePath("kept.spherebox")));
 
     Type(panel->EditAlfa, QStringLiteral("0"));
@@ -147,7 +151,7 @@ TEST_F(ViewCommandsTest, SavedScenesOpenToTheSameTextsAndPicture) {
     ClickStart();
     ASSERT_NE(Picture(), picture);
     ASSERT_TRUE(commands->OpenScene(FilePath("kept.spherebox")));
-    EXPECT_EQ(TakeScene(*panel), saved);
+    EXPECT_EQ(TakeScene(*panel, *Draw3D), saved);
     EXPECT_EQ(Picture(), picture);
 }
 
@@ -226,16 +230,90 @@ TEST_F(ViewCommandsTest, CopyPutsThePictureOnTheClipboard) {
 }
 
 TEST_F(ViewCommandsTest, TheMenuHoldsTheCommandsWithTheirShortcuts) {
-    QStringList texts;
-    for (const QAction* action : commands->ContextMenu()->actions())
-        texts << action->text() + QLatin1Char('|') + action->shortcut().toString();
-    EXPECT_EQ(texts, (QStringList{"Open Scene...|Ctrl+O", "Save Scene...|Ctrl+S",
-                                  "Save Picture...|Ctrl+Shift+S", "|", "Copy Picture|Ctrl+C"}));
+    const auto listed = [](const QMenu* menu) {
+        QStringList texts;
+        for (const QAction* action : menu->actions())
+            texts << action->text() + QLatin1Char('|') + action->shortcut().toString();
+        return texts;
+    };
+    EXPECT_EQ(listed(commands->ContextMenu()),
+              (QStringList{"Open Scene...|Ctrl+O", "Save Scene...|Ctrl+S",
+                           "Save Picture...|Ctrl+Shift+S", "|", "Copy Picture|Ctrl+C", "|",
+                           "Projection|", "Smooth Curves|S", "Guides|G"}));
+    EXPECT_EQ(listed(commands->ContextMenu()->actions()[6]->menu()),
+              (QStringList{"Orthographic|1", "Equisolid|2", "Equidistant|3", "Stereographic|4",
+                           "Rectilinear|5"}));
     EXPECT_EQ(Draw3D->Image->contextMenuPolicy(), Qt::CustomContextMenu);
-    // In the panel Ctrl+C stays the fields' own.
-    EXPECT_TRUE(panel->actions().contains(commands->OpenSceneAction()));
-    EXPECT_TRUE(panel->actions().contains(commands->SaveSceneAction()));
-    EXPECT_FALSE(panel->actions().contains(commands->CopyPictureAction()));
+    // In the panel Ctrl+C stays the fields' own, and digits and letters are typed.
+    EXPECT_EQ(panel->actions(),
+              (QList<QAction*>{commands->OpenSceneAction(), commands->SaveSceneAction()}));
+}
+
+// Each choice draws at once as Start does, and the title names a projection other than the
+// default.
+TEST_F(ViewCommandsTest, KeysChooseTheProjectionSmoothCurvesAndGuides) {
+    ClickStart();
+    const QByteArray plain = Picture();
+    QApplication::setActiveWindow(Draw3D);
+    const struct {
+        Qt::Key key;
+        TProjection projection;
+        bool smooth;
+        bool guides;
+        const char* title;
+    } steps[] = {
+        {Qt::Key_4, TProjection::Stereographic, false, false,
+         "Sphere Projection of Box - stereographic"},
+        {Qt::Key_S, TProjection::Stereographic, true, false,
+         "Sphere Projection of Box - stereographic"},
+        {Qt::Key_G, TProjection::Stereographic, true, true,
+         "Sphere Projection of Box - stereographic"},
+        {Qt::Key_5, TProjection::Rectilinear, true, true, "Sphere Projection of Box - rectilinear"},
+        {Qt::Key_S, TProjection::Rectilinear, false, true,
+         "Sphere Projection of Box - rectilinear"},
+        {Qt::Key_G, TProjection::Rectilinear, false, false,
+         "Sphere Projection of Box - rectilinear"},
+        {Qt::Key_1, TProjection::Orthographic, false, false, "Sphere Projection of Box"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.title);
+        QTest::keyClick(Draw3D, step.key);
+        EXPECT_EQ(Draw3D->Projection, step.projection);
+        EXPECT_EQ(Draw3D->Smooth, step.smooth);
+        EXPECT_EQ(Draw3D->Guides, step.guides);
+        EXPECT_EQ(Draw3D->windowTitle(), QString::fromLatin1(step.title));
+        EXPECT_TRUE(commands->ProjectionAction(step.projection)->isChecked());
+        const QByteArray drawn = Picture();
+        EXPECT_EQ(StartPicture(), drawn);
+        if (step.projection != TProjection::Orthographic || step.smooth || step.guides) {
+            EXPECT_NE(drawn, plain);
+        }
+    }
+    EXPECT_EQ(Picture(), plain);
+}
+
+TEST_F(ViewCommandsTest, ChoicesTravelWithTheScene) {
+    Scene scene = TakeScene(*panel, *Draw3D);
+    scene.projection = TProjection::Equidistant;
+    scene.guides = true;
+    ASSERT_FALSE(WriteSceneFile(FilePath("choices.spherebox"), scene));
+    ASSERT_TRUE(commands->OpenScene(FilePath("choices.spherebox")));
+    EXPECT_EQ(TakeScene(*panel, *Draw3D), scene);
+    EXPECT_TRUE(commands->ProjectionAction(TProjection::Equidistant)->isChecked());
+    EXPECT_TRUE(commands->GuidesAction()->isChecked());
+    EXPECT_FALSE(commands->SmoothAction()->isChecked());
+    EXPECT_EQ(Draw3D->windowTitle(), QStringLiteral("Sphere Projection of Box - equidistant"));
+
+    // With guides, the SVG holds grey lines and circles under the red edges.
+    ASSERT_TRUE(commands->SavePicture(FilePath("g.svg"), PictureFormat::Svg));
+    const SvgContents svg = ReadSvg(FilePath("g.svg"));
+    const auto red = std::find(svg.strokes.begin(), svg.strokes.end(), QStringLiteral("#ff0000"));
+    ASSERT_NE(red, svg.strokes.begin());
+    EXPECT_TRUE(std::all_of(svg.strokes.begin(), red,
+                            [](const QString& s) { return s == QStringLiteral("#c0c0c0"); }));
+    EXPECT_TRUE(std::all_of(red, svg.strokes.end(),
+                            [](const QString& s) { return s == QStringLiteral("#ff0000"); }));
+    EXPECT_GT(svg.circles, 0);
 }
 
 // The shortcuts open the dialogs, and each starts in the folder the one before was left in.
@@ -270,7 +348,7 @@ TEST_F(ViewCommandsTest, ShortcutsOpenTheDialogsInTheFolderLastUsed) {
 }
 
 TEST_F(ViewCommandsTest, DroppedScenesOpenOnEitherWindowAndOtherDropsPassBy) {
-    Scene scene = TakeScene(*panel);
+    Scene scene = TakeScene(*panel, *Draw3D);
     scene.verticalAngle = QStringLiteral("45");
     ASSERT_FALSE(WriteSceneFile(FilePath("drop.spherebox"), scene));
     WriteFile(FilePath("notes.txt"), "hello");
@@ -279,12 +357,12 @@ TEST_F(ViewCommandsTest, DroppedScenesOpenOnEitherWindowAndOtherDropsPassBy) {
     EXPECT_EQ(panel->EditBeta->text(), QStringLiteral("30"));
 
     DropFiles(panel->EditAlfa, {FilePath("notes.txt"), FilePath("drop.spherebox")});
-    EXPECT_EQ(TakeScene(*panel), scene); // the field did not take the path as text
+    EXPECT_EQ(TakeScene(*panel, *Draw3D), scene); // the field did not take the path as text
 
     scene.verticalAngle = QStringLiteral("-10");
     ASSERT_FALSE(WriteSceneFile(FilePath("drop.spherebox"), scene));
     DropFiles(Draw3D->Image, {FilePath("drop.spherebox")});
-    EXPECT_EQ(TakeScene(*panel), scene);
+    EXPECT_EQ(TakeScene(*panel, *Draw3D), scene);
     EXPECT_GT(CountNotWhite(Draw3D->Image->Picture()), 0);
 }
 
