@@ -5,7 +5,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <QSaveFile>
 #include <cmath>
 
 #include "app_title.h"
@@ -13,6 +12,7 @@
 #include "float_fault.h"
 #include "number_text.h"
 #include "quoted_text.h"
+#include "whole_file.h"
 #include "world_window.h"
 
 namespace {
@@ -256,16 +256,5 @@ QByteArray SceneJson(const Scene& scene) {
 }
 
 std::optional<QString> WriteSceneFile(const QString& path, const Scene& scene) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    const QByteArray json = SceneJson(scene);
-    if (file.write(json) != json.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
+    return platform::WriteWholeFile(path, SceneJson(scene));
 }
