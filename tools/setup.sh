@@ -19,7 +19,7 @@ ensure_packages() {
 }
 
 # Packages that building the program needs.
-BUILD_PACKAGES=(cmake g++ make qt6-base-dev libgtest-dev libbenchmark-dev fonts-dejavu-core)
+BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-svg-dev libgtest-dev libbenchmark-dev fonts-dejavu-core)
 
 # configure_tree DIR [CMAKE ARGS...]: configures DIR in Release. Configuring again each time is
 # quick, and it finds tools installed since the last run; the output shows only on failure.
