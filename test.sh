@@ -7,8 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
 
-ensure_packages "${BUILD_PACKAGES[@]}" xvfb xdotool imagemagick desktop-file-utils \
-    "${PACKAGE_TEST_PACKAGES[@]}"
+ensure_packages "${BUILD_PACKAGES[@]}" xvfb xdotool imagemagick x11-utils openbox \
+    desktop-file-utils "${PACKAGE_TEST_PACKAGES[@]}"
 export QT_QPA_PLATFORM=offscreen
 
 echo "== Release build"

@@ -6,7 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
+#include <QVariant>
+#include <QWindow>
 #include <algorithm>
 #include <stdexcept>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "error_box.h"
 #include "float_fault.h"
 #include "image_view.h"
+#include "mouse_release.h"
 #include "number_text.h"
 #include "quoted_text.h"
 #include "world_window.h"
@@ -122,6 +124,9 @@ const LabelLayout kLabels[] = {
 // The panel's size includes its frame and title bar.
 constexpr QSize kOuterSize(375, 280);
 
+// The window property behind Qt::WA_ShowWithoutActivating.
+constexpr const char* kShowWithoutActivating = "_q_showWithoutActivating";
+
 constexpr int kStartTab = 0;
 constexpr int kExitTab = 41;
 
@@ -142,8 +147,11 @@ const EditLayout* FindEdit(const TControl_Panel& panel, const QLineEdit* field) 
 
 TControl_Panel::TControl_Panel(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Sphere Projection - Control Panel"));
+    // The layout is fixed: no maximise button, and a fixed size so that no control is cut off.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     move(21, 88);
-    resize(kOuterSize);
+    setFixedSize(kOuterSize);
     // The view window is the main window: closing the panel only hides it.
     setAttribute(Qt::WA_QuitOnClose, false);
     setFont(PixelFont(kFieldFontPixels));
@@ -263,6 +271,8 @@ void TControl_Panel::SetY2() {
 }
 
 void TControl_Panel::Exit() {
+    // A box still owed for a refused field is not shown: the program is ending.
+    leaveErrorPending_ = false;
     Draw3D->hide();
     QCoreApplication::exit(0);
 }
@@ -315,7 +325,15 @@ void TControl_Panel::FitOuterSize() {
     if (frame.width() <= 0 && frame.height() <= 0)
         return;
     outerSizeFitted_ = true;
-    resize(kOuterSize - frame);
+    setFixedSize(ClientSizeInFrame(frame));
+}
+
+QSize TControl_Panel::ClientSizeInFrame(QSize frame) const {
+    // The controls keep on the right and below the margin they have on the left and above.
+    const QRect controls = childrenRect();
+    const QSize smallest(controls.right() + 1 + controls.left(),
+                         controls.bottom() + 1 + controls.top());
+    return (kOuterSize - frame).expandedTo(smallest);
 }
 
 bool TControl_Panel::event(QEvent* event) {
@@ -333,8 +351,25 @@ void TControl_Panel::FollowViewWindowState() {
         }
     } else if (hiddenByMinimise_) {
         hiddenByMinimise_ = false;
+        // The user restored the view window and works there: the panel comes back beside it
+        // without taking the activation away. Qt reads the widget attribute for this only when
+        // it creates the window, so the window's own property is set for this one showing.
+        QWindow* const window = windowHandle();
+        if (window)
+            window->setProperty(kShowWithoutActivating, true);
         show();
+        if (window)
+            window->setProperty(kShowWithoutActivating, QVariant());
     }
+}
+
+void TControl_Panel::ShowPanel() {
+    // Brought back on purpose, it no longer waits for the view window to be restored.
+    hiddenByMinimise_ = false;
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
 }
 
 bool TControl_Panel::eventFilter(QObject* watched, QEvent* event) {
@@ -343,11 +378,15 @@ bool TControl_Panel::eventFilter(QObject* watched, QEvent* event) {
     } else if (LeavesWorldWindowField(watched, event)) {
         refusedField_ = nullptr;
         const std::optional<std::string> error = platform::CatchError([this] { SetY2(); });
-        if (error) {
-            // The box waits until the focus has settled in its new place.
+        if (error && !leaveErrorPending_) {
+            // The box waits until the focus has settled in its new place and the mouse button
+            // that moved it is up: shown between a press and its release, the box would take
+            // the click from Start or Exit. A further leave before then owes no second box.
             QLineEdit* const refused = refusedField_;
             leaveErrorPending_ = true;
-            QTimer::singleShot(0, this, [this, message = *error, refused] {
+            platform::AfterMouseRelease(this, [this, message = *error, refused] {
+                if (!leaveErrorPending_)
+                    return; // Exit came first
                 leaveErrorPending_ = false;
                 platform::ShowErrorBox(message);
                 if (refused)

@@ -74,6 +74,11 @@ public:
     // Runs the Start command as its button does: in the error guard, the box shown on failure and
     // the focus moved to a refused field. Returns whether the picture was drawn.
     bool RunStart();
+    // Shows the panel again after it was closed or minimised: restored, raised and active.
+    void ShowPanel();
+    // The client size that gives the panel its outer size inside a frame of this thickness (width
+    // and height the frame adds); never so small that a control is cut off.
+    QSize ClientSizeInFrame(QSize frame) const;
 
 protected:
     bool event(QEvent* event) override;
@@ -94,7 +99,7 @@ private:
 
     QLineEdit* refusedField_ = nullptr; // the field whose text the last handler refused
     bool refocusing_ = false;           // our own focus move back to a refused field
-    bool leaveErrorPending_ = false;    // a failed leave waits to be shown; clicks are dropped
+    bool leaveErrorPending_ = false;    // a failed leave waits to be shown; Start is dropped
     bool hiddenByMinimise_ = false;     // the panel was hidden when the view window was minimised
     bool outerSizeFitted_ = false;      // the frame is known and the outer size set
 };

@@ -1,5 +1,6 @@
 #include <QFontMetrics>
 #include <QLabel>
+#include <QWindow>
 
 #include "panel_fixture.h"
 #include "worked_example.h"
@@ -218,6 +219,60 @@ TEST_F(PanelTest, ControlCharactersInAQuotedTextAreShownAsQuestionMarks) {
     const auto box = CaptureErrorBox([&] { ClickStart(); });
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text, "Center Dist.: \"9?1?\" is not a number.");
+}
+
+// A press on Start or Exit moves the focus out of a refused world-window field; the field's box
+// used to pop up before the release, which it then took. Now the box waits for the release: a
+// Start after the refused field is dropped whole, as is a click let go beside the button, and the
+// box comes once. (Exit, which ends the process, is in the program's tests.)
+TEST_F(PanelTest, FieldsBoxWaitsForTheReleaseOfAButtonPressedFromARefusedField) {
+    struct Case {
+        const char* what;
+        QPushButton* TControl_Panel::*button;
+        bool slow;        // held for a moment, as a hand clicks
+        bool releaseOnIt; // false: the pointer slides off the button before the release
+    };
+    const Case cases[] = {
+        {"slow Start", &TControl_Panel::Start_Button, true, true},
+        {"instant Start", &TControl_Panel::Start_Button, false, true},
+        {"Start let go beside it", &TControl_Panel::Start_Button, true, false},
+        {"Exit let go beside it", &TControl_Panel::Exit_Button, true, false},
+    };
+    ClickStart();
+    const QByteArray before = Picture();
+    QWindow* const window = panel->windowHandle();
+    ASSERT_NE(window, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Read by a Start that ran, which would store it before it reached the refused field.
+        Type(panel->EditA1, "1");
+        Type(panel->EditX1, "abc");
+        const QRect button = (panel->*c.button)->geometry();
+        const QPoint on = button.center();
+        const QPoint beside(button.right() + 15, on.y()); // no control there
+        std::optional<ErrorBoxSeen> box;
+        if (c.slow) {
+            EXPECT_FALSE(CaptureErrorBox([&] {
+                QTest::mousePress(window, Qt::LeftButton, {}, on);
+            })) << "a box while the button was held";
+            const QPoint release = c.releaseOnIt ? on : beside;
+            QTest::mouseMove(window, release);
+            box =
+                CaptureErrorBox([&] { QTest::mouseRelease(window, Qt::LeftButton, {}, release); });
+        } else {
+            box = CaptureErrorBox([&] { QTest::mouseClick(window, Qt::LeftButton, {}, on); });
+        }
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->text, "Scale x (left): \"abc\" is not a number.");
+        EXPECT_EQ(panel->focusWidget(), panel->EditX1);
+        EXPECT_EQ(panel->EditX1->selectedText(), "abc");
+        EXPECT_FALSE(CaptureErrorBox([] {})) << "a second box";
+        EXPECT_TRUE(Draw3D->isVisible()) << "Exit ran";
+        EXPECT_EQ(Box.vertex[0].x, 0.0) << "Start ran";
+        EXPECT_EQ(Picture(), before);
+        panel->EditA1->setText("0");
+        panel->EditX1->setText("-4");
+    }
 }
 
 } // namespace

@@ -1,22 +1,30 @@
-// The real program on a private X server without a window manager, driven as a user drives it:
-// clicks and keys through xdotool, screenshots through ImageMagick's import. Without a window
-// manager no window has a frame, so every window's place on the screen is its own.
+// The real program on a private X server, bare or under a real window manager, driven as a user
+// drives it: clicks (a press, a pause, a release) and keys through xdotool, screenshots through
+// ImageMagick's import, window properties through xprop and xwininfo. Without a window manager no
+// window has a frame, so every window's place on the screen is its own; under one, places are
+// read from the windows themselves.
 //
-// Usage: desktop_e2e_test --program PATH --xvfb PATH --xdotool PATH --import PATH [gtest flags]
+// Usage: desktop_e2e_test --program PATH --xvfb PATH --xdotool PATH --import PATH --xprop PATH
+//            --xwininfo PATH --icon SVG [--window-manager PATH] [gtest flags]
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -25,6 +33,7 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "worked_example.h"
@@ -36,8 +45,16 @@ struct Tools {
     QString xvfb;
     QString xdotool;
     QString import;
+    QString xprop;
+    QString xwininfo;
+    QString icon;          // the installed icon's SVG
+    QString windowManager; // empty: a bare X server
 };
 Tools gTools;
+
+bool UnderWindowManager() {
+    return !gTools.windowManager.isEmpty();
+}
 
 // Far beyond what a loaded two-core machine needs: a wait that runs out has waited for something
 // that never comes.
@@ -45,25 +62,33 @@ constexpr int kWaitMs = 15000;
 constexpr int kPollMs = 40;
 constexpr int kToolMs = 10000;
 
-// Where the program puts its windows, and where the picture shows: picture pixel (c, r) is at
-// screen (401 + c, 91 + r), one pixel in from the view window's client corner. Its last column
-// and row are hidden under the window's edge.
+// Where the program puts its windows, frames included, and where the picture shows: on a bare
+// server picture pixel (c, r) is at screen (401 + c, 91 + r), one pixel in from the view window's
+// client corner. Its last column and row are hidden under the window's edge.
 const QRect kPanelGeometry(21, 88, 375, 280);
 const QRect kViewGeometry(400, 90, 500, 500);
 const QPoint kPictureOrigin(401, 91);
+const QPoint kPictureInClient(1, 1);
 constexpr int kVisiblePicture = 499;
+
+// Where the running program's panel client area and picture are on the screen; read from the
+// windows when the program starts.
+QPoint gPanelOrigin = kPanelGeometry.topLeft();
+QPoint gPictureOrigin = kPictureOrigin;
 
 const QString kPanelTitle = QStringLiteral("Sphere Projection - Control Panel");
 const QString kViewTitle = QStringLiteral("Sphere Projection of Box");
 const QString kErrorBoxTitle = QStringLiteral("spherebox");
 
-// Screen centres of the panel's controls: the panel's corner plus the control's place on it.
-QPoint PanelPoint(int left, int top, int width, int height) {
-    return kPanelGeometry.topLeft() + QPoint(left + width / 2, top + height / 2);
-}
-const QPoint kEditX1 = PanelPoint(208, 163, 39, 21);
-const QPoint kStartButton = PanelPoint(301, 163, 39, 20);
-const QPoint kExitButton = PanelPoint(301, 189, 39, 20);
+// Screen centres of the panel's controls: the panel's client corner plus the control's centre.
+struct Control {
+    int left, top, width, height;
+    QPoint Centre() const { return gPanelOrigin + QPoint(left + width / 2, top + height / 2); }
+};
+constexpr Control kEditX1{208, 163, 39, 21};
+constexpr Control kEditX2{254, 163, 39, 21};
+constexpr Control kStartButton{301, 163, 39, 20};
+constexpr Control kExitButton{301, 189, 39, 20};
 
 const QRgb kRed = qRgb(255, 0, 0);
 const QRgb kWhite = qRgb(255, 255, 255);
@@ -123,20 +148,29 @@ void Xdotool(const QStringList& args) {
     EXPECT_TRUE(result.ok) << result.error.toStdString();
 }
 
-void Click(QPoint p) {
+// A click as a hand makes it: the button goes down, stays a moment, and comes up. Instant clicks
+// hid faults where something came up between the press and the release.
+void Click(const Control& control) {
+    const QPoint p = control.Centre();
     Xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
-             QStringLiteral("click"), QStringLiteral("1")});
+             QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
+             QStringLiteral("0.15"), QStringLiteral("mouseup"), QStringLiteral("1")});
 }
 
 void Key(const QString& key) {
     Xdotool({QStringLiteral("key"), key});
 }
 
-// Clicks into a field, selects its whole text, types the new one and leaves with Tab.
-void ReplaceFieldText(QPoint field, const QString& text) {
+// Clicks into a field, selects its whole text and types the new one.
+void TypeIntoField(const Control& field, const QString& text) {
     Click(field);
     Key(QStringLiteral("ctrl+a"));
     Xdotool({QStringLiteral("type"), QStringLiteral("--"), text});
+}
+
+// Types a field's new text and leaves it with Tab.
+void ReplaceFieldText(const Control& field, const QString& text) {
+    TypeIntoField(field, text);
     Key(QStringLiteral("Tab"));
 }
 
@@ -192,33 +226,84 @@ std::optional<QString> WaitForWindow(const QString& title) {
     return found;
 }
 
-// A window's place and size on the screen.
+// A window's client area on the screen. xwininfo, unlike this xdotool's getwindowgeometry, gives
+// the place of a window inside a window manager's frame right.
 QRect WindowGeometry(const QString& id) {
-    const ToolResult result = RunTool(
-        gTools.xdotool, {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
+    const ToolResult result = RunTool(gTools.xwininfo, {QStringLiteral("-id"), id});
     EXPECT_TRUE(result.ok) << result.error.toStdString();
     int x = -1, y = -1, width = -1, height = -1;
     for (const QByteArray& line : result.out.split('\n')) {
-        const QList<QByteArray> pair = line.split('=');
-        if (pair.size() != 2)
+        const qsizetype colon = line.indexOf(':');
+        if (colon < 0)
             continue;
-        const int value = pair[1].trimmed().toInt();
-        if (pair[0] == "X")
+        const QByteArray key = line.left(colon).trimmed();
+        const int value = line.mid(colon + 1).trimmed().toInt();
+        if (key == "Absolute upper-left X")
             x = value;
-        else if (pair[0] == "Y")
+        else if (key == "Absolute upper-left Y")
             y = value;
-        else if (pair[0] == "WIDTH")
+        else if (key == "Width")
             width = value;
-        else if (pair[0] == "HEIGHT")
+        else if (key == "Height")
             height = value;
     }
     return QRect(x, y, width, height);
 }
 
+// One property of a window (or of the root window for "-root"), as xprop prints it with the
+// given format: "NAME = " and the values, or empty when the window has no such property.
+QByteArray WindowProperty(const QString& id, const char* name, const char* format = nullptr) {
+    QStringList args =
+        id == QStringLiteral("-root") ? QStringList{id} : QStringList{QStringLiteral("-id"), id};
+    args << QStringLiteral("-notype");
+    if (format)
+        args << QStringLiteral("-f") << QLatin1String(name) << QLatin1String(format)
+             << QStringLiteral(" = $0+\n");
+    args << QLatin1String(name);
+    const ToolResult result = RunTool(gTools.xprop, args);
+    // xprop says "not found" for a property the window lacks, and ends with code 0.
+    if (!result.ok || result.out.contains("not found") || result.out.contains("no such atom"))
+        return {};
+    return result.out;
+}
+
+// The whole numbers in a property's values.
+std::vector<qint64> PropertyNumbers(const QByteArray& property) {
+    std::vector<qint64> numbers;
+    const qsizetype equals = property.indexOf('=');
+    if (equals < 0)
+        return numbers;
+    for (const QByteArray& item : property.mid(equals + 1).split(','))
+        if (!item.trimmed().isEmpty())
+            numbers.push_back(item.trimmed().toLongLong());
+    return numbers;
+}
+
+// How far a window manager's frame reaches beyond the client area: none on a bare server.
+QMargins FrameExtents(const QString& id) {
+    const std::vector<qint64> extents =
+        PropertyNumbers(WindowProperty(id, "_NET_FRAME_EXTENTS", "32c"));
+    if (extents.size() != 4)
+        return {};
+    // Left, right, top, bottom.
+    return QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3]));
+}
+
+// A window's place and size with its frame: what the program asks for when it places it.
+QRect OuterGeometry(const QString& id) {
+    return WindowGeometry(id).marginsAdded(FrameExtents(id));
+}
+
+// The window that the window manager has made the active one.
+QString ActiveWindow() {
+    const ToolResult result = RunTool(gTools.xdotool, {QStringLiteral("getactivewindow")});
+    return QString::fromLatin1(result.out.trimmed());
+}
+
 // ---- The picture ---------------------------------------------------------------------------
 
 QRgb PicturePixel(const QImage& screen, QPoint p) {
-    return screen.pixel(kPictureOrigin + p);
+    return screen.pixel(gPictureOrigin + p);
 }
 
 // The samples of the worked example whose pixel is not red.
@@ -324,12 +409,16 @@ protected:
         ASSERT_TRUE(panel && view) << "the program's windows did not appear";
         panelId_ = *panel;
         viewId_ = *view;
+        // A window manager frames the panel first and the panel then fits itself into the frame:
+        // the places are read once that has settled (the start-up test checks them).
+        WaitUntil([&] { return OuterGeometry(panelId_) == kPanelGeometry; }, 5000);
+        gPanelOrigin = WindowGeometry(panelId_).topLeft();
+        gPictureOrigin = WindowGeometry(viewId_).topLeft() + kPictureInClient;
         // Ready for the user once both windows are painted: neither the panel's corner nor the
         // picture's is the bare screen any more.
         ASSERT_TRUE(WaitUntil([&] {
             const QImage screen = Screenshot();
-            return !screen.isNull() &&
-                   screen.pixel(kPanelGeometry.topLeft() + QPoint(5, 5)) != kBlack &&
+            return !screen.isNull() && screen.pixel(gPanelOrigin + QPoint(5, 5)) != kBlack &&
                    PicturePixel(screen, QPoint(0, 0)) != kBlack;
         })) << "the program's windows were not painted";
     }
@@ -355,8 +444,16 @@ protected:
 };
 
 TEST_F(ProgramTest, StartUpPlacesBothWindowsAndShowsAWhitePicture) {
-    EXPECT_EQ(WindowGeometry(panelId_), kPanelGeometry);
-    EXPECT_EQ(WindowGeometry(viewId_), kViewGeometry);
+    // Frames included, the windows stand where the program puts them, and the view's client
+    // area is the picture's size.
+    EXPECT_EQ(OuterGeometry(panelId_), kPanelGeometry);
+    EXPECT_EQ(OuterGeometry(viewId_).topLeft(), kViewGeometry.topLeft());
+    EXPECT_EQ(WindowGeometry(viewId_).size(), kViewGeometry.size());
+    if (!UnderWindowManager()) {
+        EXPECT_EQ(WindowGeometry(panelId_), kPanelGeometry);
+        EXPECT_EQ(WindowGeometry(viewId_), kViewGeometry);
+        EXPECT_EQ(gPictureOrigin, kPictureOrigin);
+    }
     ExpectPictureOnly({kWhite}, "start-up");
 }
 
@@ -374,6 +471,7 @@ TEST_F(ProgramTest, ExitEndsTheProgramWithCodeZero) {
 void ExpectErrorBoxText(const QRect& programBox, const QString& text) {
     QMessageBox reference(QMessageBox::Critical, kErrorBoxTitle, text, QMessageBox::Ok);
     reference.setTextFormat(Qt::PlainText);
+    // Neither activated by the window manager nor taking the keys meant for the program's box.
     reference.setAttribute(Qt::WA_ShowWithoutActivating);
     // Below the view window, where nothing of the program is.
     reference.move(600, 640);
@@ -385,13 +483,14 @@ void ExpectErrorBoxText(const QRect& programBox, const QString& text) {
     const QRect textArea(label->mapTo(&reference, QPoint(0, 0)), label->size());
     QImage programText;
     QImage referenceText;
-    // Polled: either box may be mapped before it is painted.
+    // Polled: either box may be mapped before it is painted, and a window manager may frame the
+    // reference box, and so move its text, after it is shown.
     const bool same = WaitUntil(
         [&] {
             QApplication::processEvents();
             const QImage screen = Screenshot();
             programText = screen.copy(textArea.translated(programBox.topLeft()));
-            referenceText = screen.copy(textArea.translated(reference.pos()));
+            referenceText = screen.copy(QRect(label->mapToGlobal(QPoint(0, 0)), label->size()));
             return !screen.isNull() && referenceText == programText;
         },
         5000);
@@ -434,21 +533,179 @@ TEST_F(ProgramTest, EmptyWorldWindowShowsTheErrorBoxAndStartWorksAfterward) {
     ExpectExitEndsTheProgram();
 }
 
-// ---- The X server --------------------------------------------------------------------------
+// A click on Exit moves the focus out of a refused world-window field, whose box used to come up
+// between the press and the release and take the click: the program ran on.
+TEST_F(ProgramTest, ExitFromARefusedWorldWindowFieldEndsTheProgramWithCodeZero) {
+    TypeIntoField(kEditX1, QStringLiteral("abc"));
+    ExpectExitEndsTheProgram();
+}
 
-// A private Xvfb on a display number of its own choosing.
-class XServer {
+// A Start from a refused world-window field shows that field's box once and keeps the picture:
+// the Start is dropped whole. The field comes back selected, so that typing mends it.
+TEST_F(ProgramTest, StartFromARefusedWorldWindowFieldShowsTheFieldsBoxOnce) {
+    Click(kStartButton);
+    ExpectWorkedExample("before-refused-field");
+    TypeIntoField(kEditX1, QStringLiteral("abc"));
+    Click(kStartButton);
+    const std::optional<QString> box = WaitForWindow(kErrorBoxTitle);
+    ASSERT_TRUE(box) << "no box for the refused field";
+    ExpectErrorBoxText(WindowGeometry(*box),
+                       QStringLiteral("Scale x (left): \"abc\" is not a number."));
+    QApplication::processEvents();
+    ExpectWorkedExample("refused-field-box");
+    // On a bare server nothing gives the box the keyboard unless the user points at it.
+    Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), *box});
+    Key(QStringLiteral("Return"));
+    EXPECT_TRUE(WaitUntil([] { return VisibleWindows(kErrorBoxTitle).empty(); }))
+        << "Return did not close the box";
+    // Long enough for a second box to come up, had one been owed.
+    QThread::msleep(500);
+    EXPECT_TRUE(VisibleWindows(kErrorBoxTitle).empty()) << "a second box";
+
+    Xdotool({QStringLiteral("type"), QStringLiteral("--"), QStringLiteral("-4")});
+    Click(kStartButton);
+    ExpectWorkedExample("after-refused-field");
+    ExpectExitEndsTheProgram();
+}
+
+// Restoring the minimised view window brings the panel back beside it, but the view, which the
+// user restored, stays the active window: the panel used to take the activation.
+TEST_F(ProgramTest, RestoringTheMinimisedViewLeavesTheViewActive) {
+    if (!UnderWindowManager())
+        GTEST_SKIP() << "minimising needs a window manager";
+    Xdotool({QStringLiteral("windowminimize"), viewId_});
+    ASSERT_TRUE(WaitUntil([] {
+        return VisibleWindows(kViewTitle).empty() && VisibleWindows(kPanelTitle).empty();
+    })) << "minimising the view did not take the panel along";
+
+    Xdotool({QStringLiteral("windowactivate"), viewId_});
+    ASSERT_TRUE(WaitUntil([] {
+        return VisibleWindows(kViewTitle).size() == 1 && VisibleWindows(kPanelTitle).size() == 1;
+    })) << "restoring the view did not bring both windows back";
+    ASSERT_TRUE(WaitUntil([&] { return ActiveWindow() == viewId_; }))
+        << "the active window is " << ActiveWindow().toStdString() << ", not the view "
+        << viewId_.toStdString();
+    // The panel comes back just after the view: it must not take the activation a moment later.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 1000) {
+        ASSERT_EQ(ActiveWindow(), viewId_)
+            << "the panel " << panelId_.toStdString() << " took the activation";
+        QThread::msleep(kPollMs);
+    }
+    ExpectExitEndsTheProgram();
+}
+
+// The panel's layout is fixed: the window manager learns its one size, offers neither resizing
+// nor maximising, and refuses a resize, so that Start, Exit and the fields stay whole.
+TEST_F(ProgramTest, PanelKeepsItsFixedSize) {
+    const QRect client = WindowGeometry(panelId_);
+    const QByteArray hints = WindowProperty(panelId_, "WM_NORMAL_HINTS");
+    const QByteArray size =
+        QStringLiteral("%1 by %2").arg(client.width()).arg(client.height()).toLatin1();
+    EXPECT_TRUE(hints.contains("program specified minimum size: " + size)) << hints.toStdString();
+    EXPECT_TRUE(hints.contains("program specified maximum size: " + size)) << hints.toStdString();
+    if (UnderWindowManager()) {
+        const QByteArray actions = WindowProperty(panelId_, "_NET_WM_ALLOWED_ACTIONS");
+        EXPECT_TRUE(actions.contains("_NET_WM_ACTION_MOVE")) << actions.toStdString();
+        for (const char* action : {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                                   "_NET_WM_ACTION_MAXIMIZE_VERT"})
+            EXPECT_FALSE(actions.contains(action)) << action;
+        // Without a window manager the server itself would carry the resize out.
+        Xdotool(
+            {QStringLiteral("windowsize"), panelId_, QStringLiteral("200"), QStringLiteral("120")});
+        EXPECT_FALSE(WaitUntil([&] { return WindowGeometry(panelId_) != client; }, 1000))
+            << "resized to " << WindowGeometry(panelId_).width() << " x "
+            << WindowGeometry(panelId_).height();
+        EXPECT_EQ(OuterGeometry(panelId_), kPanelGeometry);
+    }
+    ExpectExitEndsTheProgram();
+}
+
+// The installed icon drawn at side x side pixels, with straight (not premultiplied) alpha.
+QImage InstalledIcon(int side) {
+    QSvgRenderer renderer(gTools.icon);
+    EXPECT_TRUE(renderer.isValid()) << gTools.icon.toStdString();
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// The side x side picture among a window's icons (_NET_WM_ICON: width, height, then the pixels
+// as ARGB, for each size), or a null image.
+QImage WindowIcon(const QString& id, int side) {
+    const std::vector<qint64> values = PropertyNumbers(WindowProperty(id, "_NET_WM_ICON", "32c"));
+    std::size_t at = 0;
+    while (at + 2 <= values.size()) {
+        const qint64 width = values[at];
+        const qint64 height = values[at + 1];
+        const std::size_t pixels = std::size_t(width * height);
+        if (width <= 0 || height <= 0 || at + 2 + pixels > values.size())
+            break;
+        if (width == side && height == side) {
+            QImage image(side, side, QImage::Format_ARGB32);
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x)
+                    image.setPixel(x, y, QRgb(values[at + 2 + std::size_t(y * side + x)]));
+            return image;
+        }
+        at += 2 + pixels;
+    }
+    return {};
+}
+
+// Whether two pictures of one size agree in every channel of every pixel, to the rounding of
+// converting alpha.
+bool SamePicture(const QImage& a, const QImage& b) {
+    if (a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y);
+            const QColor q = b.pixelColor(x, y);
+            if (std::abs(p.alpha() - q.alpha()) > 2 || std::abs(p.red() - q.red()) > 2 ||
+                std::abs(p.green() - q.green()) > 2 || std::abs(p.blue() - q.blue()) > 2)
+                return false;
+        }
+    return true;
+}
+
+// Every window and box shows the program's own icon, the one installed for desktop menus, rather
+// than a stand-in of the window manager's.
+TEST_F(ProgramTest, EveryWindowAndTheErrorBoxCarryTheProgramsIcon) {
+    ReplaceFieldText(kEditX2, QStringLiteral("-4"));
+    Click(kStartButton);
+    const std::optional<QString> box = WaitForWindow(kErrorBoxTitle);
+    ASSERT_TRUE(box) << "no error box for an empty world window";
+    constexpr int kSide = 32;
+    const QImage installed = InstalledIcon(kSide);
+    const std::pair<const char*, QString> windows[] = {
+        {"panel", panelId_}, {"view window", viewId_}, {"error box", *box}};
+    for (const auto& [what, id] : windows) {
+        const QImage shown = WindowIcon(id, kSide);
+        EXPECT_FALSE(shown.isNull()) << what << " has no icon of " << kSide << " pixels";
+        EXPECT_TRUE(shown.isNull() || SamePicture(shown, installed))
+            << what << " shows another icon";
+    }
+    Key(QStringLiteral("Return"));
+    EXPECT_TRUE(WaitUntil([] { return VisibleWindows(kErrorBoxTitle).empty(); }))
+        << "Return did not close the error box";
+    ExpectExitEndsTheProgram();
+}
+
+// ---- The X server and the window manager ------------------------------------------------------
+
+// A child process that ends with this test, even when the test is killed on its timeout.
+class Child {
 public:
-    ~XServer() { Stop(); }
+    ~Child() { Stop(); }
 
-    // Starts the server; returns its display name, or an empty string.
-    std::string Start(const std::string& path) {
-        int pipeFds[2];
-        if (pipe(pipeFds) != 0)
-            return {};
-        const std::string fd = std::to_string(pipeFds[1]);
-        std::vector<std::string> args = {path,          "-displayfd", fd,    "-screen", "0",
-                                         "1024x768x24", "-nolisten",  "tcp", "-noreset"};
+    // Starts a program with its arguments; closeInChild is a descriptor the child must not hold,
+    // and log, when given, a file that takes its output. False when it could not be started.
+    bool Start(std::vector<std::string> args, int closeInChild = -1, const char* log = nullptr) {
         std::vector<char*> argv;
         for (std::string& arg : args)
             argv.push_back(arg.data());
@@ -456,29 +713,34 @@ public:
         const pid_t parent = getpid();
         pid_ = fork();
         if (pid_ == 0) {
-            // A test killed on its timeout takes its server with it.
             prctl(PR_SET_PDEATHSIG, SIGTERM);
             if (getppid() != parent)
                 _exit(1);
-            close(pipeFds[0]);
-            execv(path.c_str(), argv.data());
+            if (closeInChild >= 0)
+                close(closeInChild);
+            if (log) {
+                const int fd = open(log, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                if (fd >= 0) {
+                    dup2(fd, STDOUT_FILENO);
+                    dup2(fd, STDERR_FILENO);
+                    close(fd);
+                }
+            }
+            execv(argv[0], argv.data());
             _exit(127);
         }
-        close(pipeFds[1]);
-        if (pid_ < 0) {
-            close(pipeFds[0]);
-            return {};
-        }
-        // The server writes its display number once it accepts clients; the pipe ends empty
-        // when it could not start.
-        std::string number;
-        char c;
-        while (read(pipeFds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(pipeFds[0]);
-        if (number.empty())
-            return {};
-        return ":" + number;
+        return pid_ > 0;
+    }
+
+    // Whether it still runs.
+    bool Running() {
+        if (pid_ <= 0)
+            return false;
+        int status;
+        if (waitpid(pid_, &status, WNOHANG) != pid_)
+            return true;
+        pid_ = -1;
+        return false;
     }
 
     void Stop() {
@@ -495,6 +757,44 @@ private:
     pid_t pid_ = -1;
 };
 
+// Starts a private Xvfb on a display number of its own choosing; returns the display name, or an
+// empty string.
+std::string StartXServer(Child& server, const std::string& path) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return {};
+    const std::string fd = std::to_string(pipeFds[1]);
+    const bool started = server.Start(
+        {path, "-displayfd", fd, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"},
+        pipeFds[0]);
+    close(pipeFds[1]);
+    // The server writes its display number once it accepts clients; the pipe ends empty when it
+    // could not start.
+    std::string number;
+    char c;
+    while (started && read(pipeFds[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    close(pipeFds[0]);
+    if (number.empty())
+        return {};
+    return ":" + number;
+}
+
+// Starts the window manager and waits until it has taken the screen over, as its check window on
+// the root window says.
+bool StartWindowManager(Child& manager) {
+    // Its messages go to a file: a missing menu file and the like are no concern of the test.
+    const std::string log = QFileInfo(gTools.windowManager).fileName().toStdString() + ".log";
+    if (!manager.Start({gTools.windowManager.toStdString()}, -1, log.c_str()))
+        return false;
+    return WaitUntil([&] {
+               return !manager.Running() ||
+                      !WindowProperty(QStringLiteral("-root"), "_NET_SUPPORTING_WM_CHECK")
+                           .isEmpty();
+           }) &&
+           manager.Running();
+}
+
 bool ParseTools(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
@@ -507,11 +807,20 @@ bool ParseTools(int argc, char** argv) {
             gTools.xdotool = value;
         else if (flag == "--import")
             gTools.import = value;
+        else if (flag == "--xprop")
+            gTools.xprop = value;
+        else if (flag == "--xwininfo")
+            gTools.xwininfo = value;
+        else if (flag == "--icon")
+            gTools.icon = value;
+        else if (flag == "--window-manager")
+            gTools.windowManager = value;
         else
             return false;
     }
     return !gTools.program.isEmpty() && !gTools.xvfb.isEmpty() && !gTools.xdotool.isEmpty() &&
-           !gTools.import.isEmpty();
+           !gTools.import.isEmpty() && !gTools.xprop.isEmpty() && !gTools.xwininfo.isEmpty() &&
+           !gTools.icon.isEmpty();
 }
 
 } // namespace
@@ -519,26 +828,43 @@ bool ParseTools(int argc, char** argv) {
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (!ParseTools(argc, argv)) {
-        std::fprintf(stderr, "usage: %s --program PATH --xvfb PATH --xdotool PATH --import PATH\n",
+        std::fprintf(stderr,
+                     "usage: %s --program PATH --xvfb PATH --xdotool PATH --import PATH "
+                     "--xprop PATH --xwininfo PATH --icon SVG [--window-manager PATH]\n",
                      argv[0]);
         return 2;
     }
-    XServer server;
-    const std::string display = server.Start(gTools.xvfb.toStdString());
+    Child server;
+    const std::string display = StartXServer(server, gTools.xvfb.toStdString());
     if (display.empty()) {
         std::fprintf(stderr, "Xvfb did not start\n");
         return 1;
     }
-    // The program, the tools and this process's own reference box all use the private server.
+    // The program, the tools, the window manager and this process's own reference box all use
+    // the private server.
     setenv("DISPLAY", display.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
-    QTemporaryDir runtimeDir; // private, as the runtime directory must be
-    if (runtimeDir.isValid())
-        setenv("XDG_RUNTIME_DIR", qPrintable(runtimeDir.path()), 1);
+    // Private, as the runtime directory must be; the window manager finds no settings of the
+    // user's there and keeps its own files there.
+    QTemporaryDir home;
+    if (home.isValid()) {
+        setenv("XDG_RUNTIME_DIR", qPrintable(home.path()), 1);
+        setenv("XDG_CONFIG_HOME", qPrintable(home.filePath(QStringLiteral("config"))), 1);
+        setenv("XDG_CACHE_HOME", qPrintable(home.filePath(QStringLiteral("cache"))), 1);
+        setenv("XDG_DATA_HOME", qPrintable(home.filePath(QStringLiteral("data"))), 1);
+    }
+    unsetenv("SESSION_MANAGER");
     int code;
     {
         QApplication app(argc, argv);
+        Child manager;
+        if (UnderWindowManager() && !StartWindowManager(manager)) {
+            std::fprintf(stderr, "%s did not take the screen over\n",
+                         qPrintable(gTools.windowManager));
+            return 1;
+        }
         code = RUN_ALL_TESTS();
+        manager.Stop();
     }
     server.Stop();
     return code;
