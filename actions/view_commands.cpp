@@ -63,6 +63,10 @@ ViewCommands::ViewCommands() : QObject(Draw3D) {
     menu_->addSeparator();
     menu_->addAction(copyPicture_);
     AddChoices();
+    // A closed panel only hides: this brings it back.
+    menu_->addSeparator();
+    showPanel_ = menu_->addAction(QStringLiteral("Show Control Panel"));
+    connect(showPanel_, &QAction::triggered, Control_Panel, &TControl_Panel::ShowPanel);
     Draw3D->Image->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Draw3D->Image, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { menu_->popup(Draw3D->Image->mapToGlobal(at)); });
@@ -95,6 +99,7 @@ bool ViewCommands::OpenScene(const QString& path, const SceneAdjustment& adjust)
         }
     PutScene(*Control_Panel, *Draw3D, scene);
     ShowChoices();
+    Control_Panel->ShowPanel();
     Control_Panel->RunStart();
     return true;
 }

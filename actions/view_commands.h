@@ -33,14 +33,15 @@ public:
     }
     QAction* SmoothAction() const { return smooth_; }
     QAction* GuidesAction() const { return guides_; }
+    QAction* ShowPanelAction() const { return showPanel_; }
     QMenu* ContextMenu() const { return menu_; }
 
     // Changes a scene before it is taken; returns why it cannot, if so.
     using SceneAdjustment = std::function<std::optional<QString>(Scene&)>;
 
     // Reads the scene (an empty path: the panel's own texts), adjusts it and, when all of it
-    // passes, puts it in the panel and draws it as Start does; otherwise shows why and changes
-    // nothing. Returns whether the scene was taken.
+    // passes, puts it in the panel, brings the panel back and draws as Start does; otherwise
+    // shows why and changes nothing. Returns whether the scene was taken.
     bool OpenScene(const QString& path, const SceneAdjustment& adjust = {});
     // Write the panel's texts or the picture; a failure is shown and leaves the old file as it
     // was. Return whether the file was written.
@@ -73,6 +74,7 @@ private:
     QAction* projections_[std::size(kProjections)] = {};
     QAction* smooth_ = nullptr;
     QAction* guides_ = nullptr;
+    QAction* showPanel_ = nullptr;
     QMenu* menu_ = nullptr;
     QString lastFolder_;
 };

@@ -104,6 +104,19 @@ protected:
     ViewCommands* commands = nullptr;
 };
 
+// A closed panel comes back from the menu, and with a scene opened.
+TEST_F(ViewCommandsTest, AClosedPanelComesBack) {
+    panel->close();
+    ASSERT_FALSE(panel->isVisible());
+    commands->ShowPanelAction()->trigger();
+    EXPECT_TRUE(panel->isVisible());
+
+    ASSERT_TRUE(commands->SaveScene(FilePath("back.spherebox")));
+    panel->close();
+    ASSERT_TRUE(commands->OpenScene(FilePath("back.spherebox")));
+    EXPECT_TRUE(panel->isVisible());
+}
+
 TEST_F(ViewCommandsTest, AnOpenedSceneFillsTheFieldsAndDrawsAsStart) {
     Scene scene = TakeScene(*panel, *Draw3D);
     scene.horizontalAngle = QStringLiteral("-35.5");
@@ -236,10 +249,11 @@ TEST_F(ViewCommandsTest, TheMenuHoldsTheCommandsWithTheirShortcuts) {
             texts << action->text() + QLatin1Char('|') + action->shortcut().toString();
         return texts;
     };
-    EXPECT_EQ(listed(commands->ContextMenu()),
-              (QStringList{"Open Scene...|Ctrl+O", "Save Scene...|Ctrl+S",
-                           "Save Picture...|Ctrl+Shift+S", "|", "Copy Picture|Ctrl+C", "|",
-                           "Projection|", "Smooth Curves|S", "Guides|G"}));
+    EXPECT_EQ(
+        listed(commands->ContextMenu()),
+        (QStringList{"Open Scene...|Ctrl+O", "Save Scene...|Ctrl+S", "Save Picture...|Ctrl+Shift+S",
+                     "|", "Copy Picture|Ctrl+C", "|", "Projection|", "Smooth Curves|S", "Guides|G",
+                     "|", "Show Control Panel|"}));
     EXPECT_EQ(listed(commands->ContextMenu()->actions()[6]->menu()),
               (QStringList{"Orthographic|1", "Equisolid|2", "Equidistant|3", "Stereographic|4",
                            "Rectilinear|5"}));
