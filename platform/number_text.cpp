@@ -253,6 +253,29 @@ std::string FixedText2(double value) {
     return text;
 }
 
+namespace {
+// A whole number in the exponent form that the general notation gives it when its digits end in
+// zeros ("2e+01", "1.5e+03") written out in full ("20", "1500") when that is no longer: the same
+// decimal value, so it reads back the same.
+std::string WrittenOut(const std::string& text) {
+    const std::size_t e = text.find("e+");
+    if (e == std::string::npos)
+        return text;
+    const std::size_t signLength = text[0] == '-' ? 1 : 0;
+    std::string digits = text.substr(signLength, e - signLength);
+    std::size_t fractionDigits = 0;
+    if (const std::size_t point = digits.find('.'); point != std::string::npos) {
+        fractionDigits = digits.size() - point - 1;
+        digits.erase(point, 1);
+    }
+    const std::size_t exponent = std::stoul(text.substr(e + 2));
+    if (exponent < fractionDigits ||
+        exponent - fractionDigits + digits.size() + signLength > text.size())
+        return text;
+    return text.substr(0, signLength) + digits + std::string(exponent - fractionDigits, '0');
+}
+} // namespace
+
 std::string ShortestText(double value) {
     if (std::isnan(value))
         return {};
@@ -277,7 +300,7 @@ std::string ShortestText(double value) {
         if (back && *back == value && std::signbit(*back) == std::signbit(value))
             break;
     }
-    return text;
+    return WrittenOut(text);
 }
 
 } // namespace platform
