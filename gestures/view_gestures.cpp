@@ -237,6 +237,7 @@ void TViewGestures::BeginDrag(QPoint at) {
     pressTexts_ = ReadViewTexts(*panel_);
     dragRun_ = NewRun();
     wheelRun_ = keyRun_ = 0;
+    wheelFailed_ = false;
     view_.Image->setCursor(Qt::ClosedHandCursor);
 }
 
@@ -277,9 +278,10 @@ bool TViewGestures::OnWheel(QWheelEvent* event) {
     if (dragging_ || inStep_)
         return true;
     const qint64 now = clock_.elapsed();
-    // A wheel that failed stays still until it pauses: a spinning wheel or a touchpad's
-    // momentum after the box would bring box after box.
-    if (wheelFailed_ && now - lastWheelMs_ <= kWheelRunMs) {
+    const bool movesEye = modifiers == Qt::ControlModifier;
+    // A wheel that failed stays still until it pauses or turns to the other kind of step: a
+    // spinning wheel or a touchpad's momentum after the box would bring box after box.
+    if (wheelFailed_ && movesEye == wheelMovesEye_ && now - lastWheelMs_ <= kWheelRunMs) {
         lastWheelMs_ = now;
         return true;
     }
@@ -287,7 +289,6 @@ bool TViewGestures::OnWheel(QWheelEvent* event) {
     const double notches = event->angleDelta().y() / kNotchDelta;
     if (notches == 0)
         return true;
-    const bool movesEye = modifiers == Qt::ControlModifier;
     if (wheelRun_ == 0 || now - lastWheelMs_ > kWheelRunMs || movesEye != wheelMovesEye_)
         wheelRun_ = NewRun();
     wheelMovesEye_ = movesEye;
@@ -384,6 +385,7 @@ bool TViewGestures::OnKey(QKeyEvent* event) {
         keyRun_ = NewRun();
     lastKey_ = event->key();
     wheelRun_ = 0;
+    wheelFailed_ = false;
     if (!RunStep(name, keyRun_, deriveTop, change)) {
         keyFailed_ = true;
         keyRun_ = 0;
@@ -398,6 +400,7 @@ void TViewGestures::Undo() {
         return;
     EndDrag();
     wheelRun_ = keyRun_ = 0;
+    wheelFailed_ = false;
     inStep_ = true;
     steps_.undo();
     inStep_ = false;
@@ -408,6 +411,7 @@ void TViewGestures::Redo() {
         return;
     EndDrag();
     wheelRun_ = keyRun_ = 0;
+    wheelFailed_ = false;
     inStep_ = true;
     steps_.redo();
     inStep_ = false;
