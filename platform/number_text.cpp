@@ -274,6 +274,24 @@ std::string WrittenOut(const std::string& text) {
         return text;
     return text.substr(0, signLength) + digits + std::string(exponent - fractionDigits, '0');
 }
+
+// Two digits fewer than the shortest text that reads back under correct rounding: where to begin
+// the search for the shortest. The reader's last bit may differ from correct rounding, which can
+// let a text of one digit less read back; texts of fewer digits lie too far off to.
+int SearchStart(double value) {
+    char buffer[64];
+    const char* const end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
+    std::string digits;
+    for (const char* c = buffer; c != end && *c != 'e'; ++c)
+        if (*c >= '0' && *c <= '9')
+            digits += *c;
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos)
+        return 1;
+    const int least = static_cast<int>(digits.find_last_not_of('0') - first + 1);
+    return least > 2 ? least - 2 : 1;
+}
 } // namespace
 
 std::string ShortestText(double value) {
@@ -286,7 +304,7 @@ std::string ShortestText(double value) {
     // to_chars, unlike printf, never writes the locale's decimal point.
     char buffer[64];
     std::string text;
-    for (int precision = 1; precision <= 21; ++precision) {
+    for (int precision = SearchStart(value); precision <= 21; ++precision) {
         const auto end = std::to_chars(buffer, buffer + sizeof buffer, value,
                                        std::chars_format::general, precision)
                              .ptr;

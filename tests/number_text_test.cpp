@@ -414,6 +414,8 @@ TEST(ShortestText, Table) {
         {1.2e7, "1.2e+07"},
         {9999999999999996.0, "9999999999999996"},
         {1e16, "1e+16"},
+        // Correct rounding needs 17 digits here; the reader takes these 16 back exactly.
+        {0x1.25737e240e686p+1, "2.292587058644872"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ShortestText(c.value), c.text) << std::hexfloat << c.value;
