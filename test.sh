@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
 
-ensure_packages "${BUILD_PACKAGES[@]}" xvfb xdotool imagemagick desktop-file-utils
+ensure_packages "${BUILD_PACKAGES[@]}" xvfb xdotool imagemagick desktop-file-utils xclip
 export QT_QPA_PLATFORM=offscreen
 
 echo "== Release build"
