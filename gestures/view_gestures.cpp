@@ -22,7 +22,7 @@ constexpr long double kDegreesPerPixel = 0.5L; // a drag turns half a degree per
 constexpr long double kDegreesPerKey = 5;      // an arrow key turns as a 10-pixel drag does
 constexpr long double kZoomPerNotch = 1.25L;   // world window, per wheel notch or key
 constexpr long double kEyePerNotch = 1.1L;     // eye's distance, per wheel notch or key
-constexpr double kNotchDelta = 120;            // a wheel's angle delta for one notch
+constexpr double kNotchDelta = 120;            // the angle delta of one notch
 constexpr qint64 kWheelRunMs = 500;            // notches closer than this are one step
 
 // The view at start-up: the texts Home writes. The top edge is derived from the others.
@@ -182,7 +182,9 @@ bool TViewGestures::RunStep(const QString& name, int run, bool deriveTop, const 
             platform::ShowErrorBox(*topError);
         else
             drew = panel_->RunStart();
-        steps_.push(new TViewStep(*panel_, name, before, ReadViewTexts(*panel_), drew ? run : 0));
+        if (deriveTop)
+            after.y2 = panel_->EditY2->text();
+        steps_.push(new TViewStep(*panel_, name, before, after, drew ? run : 0));
     }
     inStep_ = false;
     return drew;
@@ -275,6 +277,11 @@ bool TViewGestures::OnWheel(QWheelEvent* event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     if (modifiers != Qt::NoModifier && modifiers != Qt::ControlModifier)
         return false;
+    // The angle delta, unlike the pixel delta, is there on every platform, one notch being 120.
+    // A system set to scroll "naturally" inverts it; the zoom follows the wheel itself.
+    const int delta = event->inverted() ? -event->angleDelta().y() : event->angleDelta().y();
+    if (delta == 0)
+        return false; // a sideways scroll is not ours
     if (dragging_ || inStep_)
         return true;
     const qint64 now = clock_.elapsed();
@@ -286,9 +293,7 @@ bool TViewGestures::OnWheel(QWheelEvent* event) {
         return true;
     }
     wheelFailed_ = false;
-    const double notches = event->angleDelta().y() / kNotchDelta;
-    if (notches == 0)
-        return true;
+    const double notches = delta / kNotchDelta;
     if (wheelRun_ == 0 || now - lastWheelMs_ > kWheelRunMs || movesEye != wheelMovesEye_)
         wheelRun_ = NewRun();
     wheelMovesEye_ = movesEye;

@@ -96,10 +96,13 @@ protected:
     }
 
     // Turns the wheel over a picture point by an angle delta (120 a notch, positive away from
-    // the user); returns whether the event was taken.
-    bool Wheel(QPointF at, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWheelEvent event(at, PictureWidget()->mapToGlobal(at), QPoint(), QPoint(0, delta),
-                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    // the user unless the system inverts it), maybe also sideways; returns whether the event was
+    // taken.
+    bool Wheel(QPointF at, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+               QPoint sideways = {}, bool inverted = false) {
+        QWheelEvent event(at, PictureWidget()->mapToGlobal(at), QPoint(),
+                          QPoint(sideways.x(), delta), Qt::NoButton, modifiers, Qt::NoScrollPhase,
+                          inverted);
         QApplication::sendEvent(PictureWidget(), &event);
         return event.isAccepted();
     }

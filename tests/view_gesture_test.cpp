@@ -126,14 +126,18 @@ TEST_F(GestureTest, WheelZoomsAboutThePointUnderThePointer) {
         }
 }
 
+// A system that scrolls "naturally" inverts the delta; the wheel turned away still zooms in.
 TEST_F(GestureTest, OneNotchAwayFromTheUserZoomsInByAQuarter) {
-    EXPECT_TRUE(Wheel({250, 250}, 120));
     TViewTexts expected = startUp;
     expected.x1 = "-2.9";
     expected.x2 = "5.9";
     expected.y1 = "-5.9";
     expected.y2 = "2.90";
-    EXPECT_EQ(Texts(), expected);
+    for (const bool inverted : {false, true}) {
+        SetTexts(startUp);
+        EXPECT_TRUE(Wheel({250, 250}, inverted ? -120 : 120, {}, {7, 0}, inverted));
+        EXPECT_EQ(Texts(), expected) << (inverted ? "inverted" : "as it comes");
+    }
 }
 
 TEST_F(GestureTest, CtrlWheelMovesTheEyeByATenthPerNotch) {
@@ -248,6 +252,7 @@ TEST_F(GestureTest, InputOfOthersIsLeftAlone) {
          {Qt::KeyboardModifiers(Qt::ShiftModifier), Qt::KeyboardModifiers(Qt::AltModifier),
           Qt::ControlModifier | Qt::ShiftModifier})
         EXPECT_FALSE(Wheel({250, 250}, 120, modifiers)) << modifiers.toInt();
+    EXPECT_FALSE(Wheel({250, 250}, 0, {}, {120, 0})); // sideways
 
     QTest::mousePress(PictureWidget(), Qt::RightButton, {}, {200, 200});
     QTest::mouseRelease(PictureWidget(), Qt::RightButton, {}, {260, 260});
