@@ -65,7 +65,7 @@ bool Turn(const TViewTexts& base, long double right, long double down, TViewText
 
 // Sets the left, right and bottom edges of `texts` to the window zoomed about a picture point;
 // the top edge is left for the panel to derive. False when an edge's text is refused.
-bool Zoom(const platform::ImageView& picture, QPointF at, long double factor, TViewTexts& texts) {
+bool Zoom(const QWidget& picture, QPointF at, long double factor, TViewTexts& texts) {
     const std::optional<double> x1 = NumberOf(texts.x1), x2 = NumberOf(texts.x2);
     const std::optional<double> y1 = NumberOf(texts.y1), y2 = NumberOf(texts.y2);
     if (!x1 || !x2 || !y1 || !y2)
@@ -87,13 +87,15 @@ bool MoveEye(long double factor, TViewTexts& texts) {
     return true;
 }
 
+// Sets `texts` to the start-up view, all but the top edge, which the panel derives.
 bool GoHome(TViewTexts& texts) {
     for (const HomeText& home : kHome)
         texts.*home.text = QString::fromLatin1(home.value);
     return true;
 }
 
-QPointF PictureCentre(const platform::ImageView& picture) {
+// The picture point at the world window's centre.
+QPointF PictureCentre(const QWidget& picture) {
     return QPointF(picture.width() / 2.0, picture.height() / 2.0);
 }
 
@@ -104,7 +106,7 @@ TViewGestures* TViewGestures::Attach(TControl_Panel& panel, TDraw3D& view) {
 }
 
 TViewGestures::TViewGestures(TControl_Panel& panel, TDraw3D& view)
-    : QObject(&view), panel_(&panel), view_(view) {
+    : QObject(&view), panel_(&panel), window_(&view), picture_(view.Image) {
     setObjectName(QStringLiteral("ViewGestures"));
     clock_.start();
 
@@ -136,7 +138,7 @@ TViewGestures::TViewGestures(TControl_Panel& panel, TDraw3D& view)
 }
 
 bool TViewGestures::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == view_.Image) {
+    if (watched == picture_) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
@@ -148,7 +150,7 @@ bool TViewGestures::eventFilter(QObject* watched, QEvent* event) {
         default:
             break;
         }
-    } else if (watched == &view_ && event->type() == QEvent::KeyPress) {
+    } else if (watched == window_ && event->type() == QEvent::KeyPress) {
         return OnKey(static_cast<QKeyEvent*>(event));
     }
     return QObject::eventFilter(watched, event);
@@ -240,7 +242,7 @@ void TViewGestures::BeginDrag(QPoint at) {
     dragRun_ = NewRun();
     wheelRun_ = keyRun_ = 0;
     wheelFailed_ = false;
-    view_.Image->setCursor(Qt::ClosedHandCursor);
+    picture_->setCursor(Qt::ClosedHandCursor);
 }
 
 // The angles come from the texts at the press and the whole displacement since, so that no
@@ -259,7 +261,7 @@ void TViewGestures::DrawPendingDrag() {
     if (!drew) {
         // The gesture ends with its one box; the button may still be down.
         dragging_ = false;
-        view_.Image->setCursor(Qt::OpenHandCursor);
+        picture_->setCursor(Qt::OpenHandCursor);
     }
 }
 
@@ -269,7 +271,7 @@ void TViewGestures::EndDrag() {
     DrawPendingDrag();
     dragging_ = false;
     dragPending_ = false;
-    view_.Image->setCursor(Qt::OpenHandCursor);
+    picture_->setCursor(Qt::OpenHandCursor);
 }
 
 // The plain wheel zooms, Ctrl with the wheel moves the eye; other modifiers are left to others.
@@ -306,7 +308,7 @@ bool TViewGestures::OnWheel(QWheelEvent* event) {
         });
     else
         drew = RunStep(tr("Zoom"), wheelRun_, true, [&](TViewTexts& texts) {
-            return Zoom(*view_.Image, at, NotchFactor(kZoomPerNotch, notches), texts);
+            return Zoom(*picture_, at, NotchFactor(kZoomPerNotch, notches), texts);
         });
     // Timed from the step's end: the time an error box stood open does not count as a pause.
     lastWheelMs_ = clock_.elapsed();
@@ -333,8 +335,8 @@ bool TViewGestures::OnKey(QKeyEvent* event) {
         name = tr("Zoom");
         deriveTop = true;
         change = [this, notches](TViewTexts& texts) {
-            return Zoom(*view_.Image, PictureCentre(*view_.Image),
-                        NotchFactor(kZoomPerNotch, notches), texts);
+            return Zoom(*picture_, PictureCentre(*picture_), NotchFactor(kZoomPerNotch, notches),
+                        texts);
         };
     };
     const auto moveEye = [&](double notches) {

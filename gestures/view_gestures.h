@@ -17,6 +17,7 @@ class QAction;
 class QKeyEvent;
 class QMouseEvent;
 class QWheelEvent;
+class QWidget;
 class TControl_Panel;
 class TDraw3D;
 
@@ -57,7 +58,10 @@ private:
     int NewRun() { return ++lastRun_; }
 
     QPointer<TControl_Panel> panel_;
-    TDraw3D& view_;
+    // The view window and its picture, kept as plain widgets: their events come to the filter
+    // also while the window is being destroyed, when it is a TDraw3D no more.
+    QWidget* window_;
+    QWidget* picture_;
     QUndoStack steps_;
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
