@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
 
-ensure_packages "${BUILD_PACKAGES[@]}" xvfb xdotool imagemagick desktop-file-utils xclip
+ensure_packages "${BUILD_PACKAGES[@]}" xvfb xdotool imagemagick desktop-file-utils xclip \
+    "${PACKAGE_TEST_PACKAGES[@]}"
 export QT_QPA_PLATFORM=offscreen
 
 echo "== Release build"
@@ -22,7 +23,7 @@ ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_
 
 fuzz_seconds=${FUZZ_SECONDS:-60}
 if [ "$fuzz_seconds" -gt 0 ] && command -v clang++ >/dev/null 2>&1; then
-    echo "== Fuzzing the field text conversion for ${fuzz_seconds} s"
+    echo "== Fuzzing the field text conversion and the scene reader, ${fuzz_seconds} s each"
     # libFuzzer comes with the runtime of the clang that is installed.
     clang_major=$(clang++ -dumpversion | cut -d. -f1)
     ensure_packages "libclang-rt-${clang_major}-dev"

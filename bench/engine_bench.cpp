@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Graph3d_2005.h"
@@ -67,12 +68,41 @@ void BM_StartCommand(benchmark::State& state) {
 }
 BENCHMARK(BM_StartCommand);
 
+// The Start command in a chosen projection, with smooth curves off or on; guides stay off.
+void StartCommandChosen(benchmark::State& state, TProjection projection, bool smooth) {
+    TDraw3D& view = View();
+    const TBox box = InitialBox();
+    view.Projection = projection;
+    view.Smooth = smooth;
+    for (auto _ : state) {
+        view.ClearImage(255, 255, 255);
+        view.SetWindow(-4, 7, -7, 4);
+        view.SetViewpoint(view.Eye, 20, 30, 9);
+        view.DrawBox(box, 255, 0, 0);
+        benchmark::ClobberMemory();
+    }
+    view.Projection = TProjection::Orthographic;
+    view.Smooth = false;
+}
+
+// BM_StartCommand/<projection>/<sampling> for every projection and both samplings.
+void RegisterChosenStartCommands() {
+    for (const TProjection projection : kProjections)
+        for (const bool smooth : {false, true})
+            benchmark::RegisterBenchmark((std::string("BM_StartCommand/") +
+                                          ProjectionName(projection) +
+                                          (smooth ? "/smooth" : "/21-samples"))
+                                             .c_str(),
+                                         StartCommandChosen, projection, smooth);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    RegisterChosenStartCommands();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -7,7 +7,9 @@
 #include <cstring>
 
 #include "float_fault.h"
+#include "guides.h"
 #include "image_view.h"
+#include "segment_pieces.h"
 
 using platform::Store;
 using platform::StoreResult;
@@ -211,6 +213,71 @@ void TDraw3D::DrawSegment(TPoint3D p1, TPoint3D p2, std::uint8_t red, std::uint8
 
 void TDraw3D::DrawBox(TBox box, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     platform::ClearFaults();
+    if (Projection != TProjection::Orthographic || Smooth || Guides) {
+        DrawBoxChosen(box, red, green, blue);
+        return;
+    }
     for (const auto& edge : kEdges)
         DrawSegment(box.vertex[edge[0]], box.vertex[edge[1]], red, green, blue);
+}
+
+void TDraw3D::PrepareMapping() {
+    mapping_.Set(Projection, Eye, AxisX, AxisY, AxisZ, ScaleX, ScaleY, ShiftX, ShiftY);
+    // Culling keeps a little beyond the picture, so that a line that leaves it is drawn as far
+    // as its last pixels.
+    const platform::Raster& raster = Image->Picture();
+    mapping_.SetShownBox(-2, -2, raster.Width() + 2, raster.Height() + 2);
+}
+
+bool TDraw3D::PicturePoint(TPoint3D p, TPoint2D& q) {
+    PrepareMapping();
+    long double x, y;
+    if (!mapping_.World(ToVector(p) - ToVector(Eye), x, y))
+        return false;
+    q.x = static_cast<double>(x);
+    q.y = static_cast<double>(y);
+    return true;
+}
+
+void TDraw3D::DrawBoxChosen(const TBox& box, std::uint8_t red, std::uint8_t green,
+                            std::uint8_t blue) {
+    PrepareMapping();
+    platform::Canvas& canvas = Image->GetCanvas();
+    const int width = Image->Picture().Width(), height = Image->Picture().Height();
+    if (Guides)
+        DrawGuides(mapping_, tracer_, pen_, canvas, Drawn, width, height, box);
+    if (Projection == TProjection::Orthographic && !Smooth) {
+        // The plain picture's edges, faults included.
+        for (const auto& edge : kEdges)
+            DrawSegment(box.vertex[edge[0]], box.vertex[edge[1]], red, green, blue);
+        return;
+    }
+
+    // The same 21 parameters as DrawSegment's, the last one just above 1.
+    double parameters[21];
+    int count = 0;
+    for (double t = 0; t <= kSampleEnd && count < 21; t = StoreResult(t + kSampleStep))
+        parameters[count++] = t;
+    const long double end = parameters[count - 1];
+
+    pen_.Start(canvas, Drawn, width, height, red + 256u * green + 65536u * blue);
+    tracer_.Start(mapping_, pen_);
+    const TVector eye = ToVector(Eye);
+    for (const auto& edge : kEdges) {
+        const TVector first = ToVector(box.vertex[edge[0]]);
+        const TDirectionCurve segment{false, first - eye, ToVector(box.vertex[edge[1]]) - first};
+        TPiece pieces[3];
+        const int made = SegmentPieces(mapping_, segment.a, segment.b, end, pieces);
+        tracer_.BeginCurve();
+        for (int k = 0; k < made; ++k) {
+            const TPiece& piece = pieces[k];
+            if (Smooth) {
+                const long double knots[3] = {piece.first, piece.folds ? piece.fold : piece.last,
+                                              piece.last};
+                tracer_.TraceAdaptive(segment, knots, piece.folds ? 3 : 2);
+            } else {
+                tracer_.TraceFixed(segment, piece.first, piece.last, parameters, count);
+            }
+        }
+    }
 }

@@ -4,8 +4,12 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "clipped_pen.h"
+#include "curve_tracer.h"
 #include "drawn_paths.h"
 #include "geometry_types.h"
+#include "picture_mapping.h"
+#include "projection.h"
 
 class QFrame;
 namespace platform {
@@ -46,6 +50,10 @@ public:
     TPoint3D SpherePoints[kBufferSize];
     // The polylines drawn since the picture was last cleared, as the pixels were formed.
     TDrawnPaths Drawn;
+    // What DrawBox draws beyond the plain picture; the defaults leave that picture as it was.
+    TProjection Projection = TProjection::Orthographic;
+    bool Smooth = false; // edges sampled until every chord lies within a quarter pixel
+    bool Guides = false; // horizon, circle at right angles, centre and vanishing points in grey
 
     // Sizes the panel, the image and a new 24-bit raster.
     void SetImageSize(int width, int height);
@@ -73,10 +81,23 @@ protected:
     // Draws one segment in spherical projection as a polyline through 21 samples.
     void DrawSegment(TPoint3D p1, TPoint3D p2, std::uint8_t red, std::uint8_t green,
                      std::uint8_t blue);
+    // Where p lands on the picture plane in world units in the chosen projection, with the
+    // current eye and axes; false when it has no image there.
+    bool PicturePoint(TPoint3D p, TPoint2D& q);
 
 private:
     long double SphereRadius() const;
     void SphereProjectAt(long double radius, const TPoint3D& p, TPoint3D& q) const;
+    // Takes the chosen projection, the eye, the axes and the window into the mapping.
+    void PrepareMapping();
+    // DrawBox with a projection, smooth curves or guides chosen: guides first, then the edges,
+    // broken where their images are and clipped, never faulting.
+    void DrawBoxChosen(const TBox& box, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+
+    // Fixed storage of the drawing beyond the plain picture.
+    TPictureMapping mapping_;
+    TClippedPen pen_;
+    TCurveTracer tracer_;
 };
 
 // The single view window.

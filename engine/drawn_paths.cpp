@@ -18,3 +18,8 @@ void TDrawnPaths::Add(double x, double y) {
     points_[pointCount_++] = TPoint2D{x, y};
     ++paths_[pathCount_ - 1].count;
 }
+
+void TDrawnPaths::AddCircle(double x, double y, double radius, std::uint32_t color) {
+    if (circleCount_ < kMaxCircles)
+        circles_[circleCount_++] = Circle{x, y, radius, color};
+}

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Builds the fuzz targets with clang++ under build-fuzz/ and fuzzes the field text conversion.
-# Usage: fuzz/run_fuzz.sh [seconds]   (default 60). Exits non-zero when the fuzzer finds a crash;
+# Builds the fuzz targets with clang++ under build-fuzz/ and fuzzes the field text conversion, then
+# the scene reader, each for the given time.
+# Usage: fuzz/run_fuzz.sh [seconds]   (default 60). Exits non-zero when a fuzzer finds a crash;
 # the crashing input is then kept in build-fuzz/ for a regression test.
 set -eu
 
@@ -22,7 +23,7 @@ build=$root/build-fuzz
 
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DSPHEREBOX_FUZZ=ON
-cmake --build "$build" --target number_text_fuzz
+cmake --build "$build" --target number_text_fuzz scene_file_fuzz
 
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
@@ -45,5 +46,27 @@ status=0
     -artifact_prefix="$build/" "$corpus" || status=$?
 if [ "$status" -ne 0 ]; then
     echo "number_text_fuzz failed (exit $status); crashing input in $build/" >&2
+    exit "$status"
+fi
+
+# Scenes to start from: a whole valid one, one with numbers and no top, and near misses.
+scenes=$(mktemp -d)
+trap 'rm -rf "$corpus" "$scenes"' EXIT
+cat >"$scenes/valid" <<'JSON'
+{"spherebox": 1,
+ "box": {"A": ["0", "0", "-2.5"], "B": ["5", "0", "-2.5"], "C": ["5", "5", "-2.5"],
+         "D": ["0", "5", "-2.5"], "A'": ["0", "0", "2.5"], "B'": ["5", "0", "2.5"],
+         "C'": ["5", "5", "2.5"], "D'": ["0", "5", "2.5"]},
+ "horizontal_angle": "20", "vertical_angle": "30", "center_distance": "9",
+ "window": {"left": "-4", "right": "7", "bottom": "-7", "top": "4"}}
+JSON
+sed -e 's/, "top": "4"//' -e 's/"20"/20.5/' -e 's/"-7"/-1e308/' "$scenes/valid" >"$scenes/numbers"
+sed -e 's/"spherebox": 1/"spherebox": 2/' "$scenes/valid" >"$scenes/future"
+sed -e 's/"9"/"9,5"/' "$scenes/valid" >"$scenes/refused"
+printf '{"spherebox": 1, "box": [' >"$scenes/truncated"
+"$build/fuzz/scene_file_fuzz" -max_total_time="$seconds" -max_len=8192 \
+    -artifact_prefix="$build/" "$scenes" || status=$?
+if [ "$status" -ne 0 ]; then
+    echo "scene_file_fuzz failed (exit $status); crashing input in $build/" >&2
 fi
 exit "$status"

@@ -16,6 +16,8 @@
 #include "float_fault.h"
 #include "image_view.h"
 #include "number_text.h"
+#include "quoted_text.h"
+#include "world_window.h"
 
 TControl_Panel* Control_Panel = nullptr;
 TBox Box;
@@ -129,23 +131,6 @@ QFont PixelFont(int pixels) {
     return font;
 }
 
-// A field's text for an error message: short, and with control, format (such as direction
-// overrides) and separator characters, which would garble the message around it, made visible.
-std::string QuoteFieldText(const QString& text) {
-    constexpr qsizetype kMaxShown = 40;
-    QString shown = text.left(kMaxShown);
-    for (QChar& c : shown)
-        if (!c.isPrint() || c.category() == QChar::Separator_Line ||
-            c.category() == QChar::Separator_Paragraph)
-            c = QChar(u'?');
-    if (text.size() > kMaxShown)
-        shown += QStringLiteral("...");
-    std::string quoted(1, '"');
-    quoted += shown.toStdString();
-    quoted += '"';
-    return quoted;
-}
-
 const EditLayout* FindEdit(const TControl_Panel& panel, const QLineEdit* field) {
     for (const EditLayout& layout : kEdits)
         if (panel.*layout.field == field)
@@ -229,7 +214,7 @@ double TControl_Panel::ReadField(QLineEdit* field) {
         refusedField_ = field;
         const EditLayout* layout = FindEdit(*this, field);
         throw std::runtime_error(std::string(layout ? layout->userName : "Field") + ": " +
-                                 QuoteFieldText(text) + " is not a number");
+                                 platform::QuotedText(text) + " is not a number");
     }
     return *value;
 }
@@ -273,10 +258,8 @@ void TControl_Panel::SetY2() {
     Draw3D->X1 = ReadField(EditX1);
     Draw3D->X2 = ReadField(EditX2);
     Draw3D->Y1 = ReadField(EditY1);
-    const long double height = Draw3D->Image->height();
-    const long double width = Draw3D->Image->width();
-    Draw3D->Y2 = platform::Store(
-        Draw3D->Y1 + (height * (static_cast<long double>(Draw3D->X2) - Draw3D->X1)) / width);
+    Draw3D->Y2 = ProportionalTop(Draw3D->X1, Draw3D->X2, Draw3D->Y1, Draw3D->Image->width(),
+                                 Draw3D->Image->height());
     EditY2->setText(QString::fromStdString(platform::FixedText2(Draw3D->Y2)));
 }
 

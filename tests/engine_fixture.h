@@ -16,6 +16,7 @@ inline std::ostream& operator<<(std::ostream& out, const Pixel& p) {
 // The view window with the steps of the drawing open to the tests.
 struct ExposedView : TDraw3D {
     using TDraw3D::DrawSegment;
+    using TDraw3D::PicturePoint;
     using TDraw3D::PixelX;
     using TDraw3D::PixelY;
     using TDraw3D::Project2D;

@@ -20,6 +20,9 @@ ensure_packages() {
 
 # Packages that building the program needs.
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev libgtest-dev libbenchmark-dev fonts-dejavu-core)
+# Packages that the install and package tests need besides desktop-file-utils: the validators and
+# databases of the installed files, and the Debian package tools.
+PACKAGE_TEST_PACKAGES=(appstream shared-mime-info man-db dpkg-dev file lintian)
 
 # configure_tree DIR [CMAKE ARGS...]: configures DIR in Release. Configuring again each time is
 # quick, and it finds tools installed since the last run; the output shows only on failure.

@@ -1,0 +1,170 @@
+#include "command_line.h"
+
+#include <QCommandLineParser>
+
+#include "picture_file.h"
+#include "quoted_text.h"
+#include "scene_file.h"
+
+namespace {
+
+const QString kRender = QStringLiteral("render");
+const QString kScene = QStringLiteral("scene");
+const QString kHorizontalAngle = QStringLiteral("horizontal-angle");
+const QString kVerticalAngle = QStringLiteral("vertical-angle");
+const QString kDistance = QStringLiteral("distance");
+const QString kWindow = QStringLiteral("window");
+const QString kProjection = QStringLiteral("projection");
+const QString kSmooth = QStringLiteral("smooth");
+const QString kGuides = QStringLiteral("guides");
+
+void Declare(QCommandLineParser& parser) {
+    parser.setApplicationDescription(
+        QStringLiteral("Draws the wire-frame of a box in spherical projection.\n"
+                       "Without --render, opens the control panel and the view window."));
+    // Qt's own options are not taken, so its --help-all has nothing to show.
+    parser.addOptions({
+        {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Shows this help.")},
+        {{QStringLiteral("v"), QStringLiteral("version")},
+         QStringLiteral("Shows the program's version.")},
+        {kRender,
+         QStringLiteral("Draws without a window into OUT, a .png (the 500 x 500 picture) or an "
+                        ".svg (the same drawing as vectors), and exits."),
+         QStringLiteral("OUT")},
+        {kScene, QStringLiteral("The scene file to draw (default: the start-up values)."),
+         QStringLiteral("FILE")},
+        {kHorizontalAngle, QStringLiteral("The horizontal angle in degrees."),
+         QStringLiteral("TEXT")},
+        {kVerticalAngle, QStringLiteral("The vertical angle in degrees."), QStringLiteral("TEXT")},
+        {kDistance, QStringLiteral("The eye's distance from the origin."), QStringLiteral("TEXT")},
+        {kWindow,
+         QStringLiteral("The world window's edges; a top edge not given is derived so that the "
+                        "picture keeps its proportions."),
+         QStringLiteral("LEFT,RIGHT,BOTTOM[,TOP]")},
+        {kProjection,
+         QStringLiteral("How directions are placed on the picture: ") + ProjectionNames() +
+             QStringLiteral(" (default: orthographic)."),
+         QStringLiteral("NAME")},
+        {kSmooth, QStringLiteral("Draws each edge as a smooth curve instead of 21 points.")},
+        {kGuides, QStringLiteral("Draws the horizon, the circle at right angles to the view, the "
+                                 "centre and the vanishing points in grey.")},
+    });
+    parser.addPositionalArgument(QStringLiteral("FILE.spherebox"),
+                                 QStringLiteral("A scene file to open."),
+                                 QStringLiteral("[FILE.spherebox]"));
+}
+
+// The option's text, refused unless the panel would take it.
+QString NumberOption(const QCommandLineParser& parser, const QString& name, QString& error) {
+    if (!parser.isSet(name) || !error.isEmpty())
+        return {};
+    const QString text = parser.value(name);
+    if (const std::optional<QString> refusal = RefusalOf(text))
+        error = QStringLiteral("--") + name + QStringLiteral(": ") + *refusal;
+    return text;
+}
+
+} // namespace
+
+CommandLine ParseCommandLine(const QStringList& arguments) {
+    CommandLine command;
+    QCommandLineParser parser;
+    Declare(parser);
+    if (!parser.parse(arguments)) {
+        command.error = parser.errorText();
+        return command;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        command.mode = CommandLine::Mode::Help;
+        command.helpText = parser.helpText();
+        return command;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        command.mode = CommandLine::Mode::Version;
+        return command;
+    }
+
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        command.error = QStringLiteral("one scene file at the most, not %1").arg(files.size());
+        return command;
+    }
+    if (parser.isSet(kScene) && !files.isEmpty()) {
+        command.error =
+            QStringLiteral("a scene is given twice, with --scene and as %1").arg(files[0]);
+        return command;
+    }
+    command.scenePath = parser.isSet(kScene) ? parser.value(kScene) : files.value(0);
+
+    if (parser.isSet(kRender)) {
+        command.mode = CommandLine::Mode::Render;
+        command.renderPath = parser.value(kRender);
+        if (!PictureFormatOf(command.renderPath)) {
+            command.error =
+                QStringLiteral("--render: %1 must end in .png or .svg").arg(command.renderPath);
+            return command;
+        }
+    }
+
+    if (parser.isSet(kProjection)) {
+        TProjection projection{};
+        if (!ParseProjection(parser.value(kProjection).toStdString(), projection)) {
+            command.error =
+                QStringLiteral("--projection: %1 is not one of %2")
+                    .arg(QString::fromStdString(platform::QuotedText(parser.value(kProjection))),
+                         ProjectionNames());
+            return command;
+        }
+        command.projection = projection;
+    }
+    command.smooth = parser.isSet(kSmooth);
+    command.guides = parser.isSet(kGuides);
+
+    command.horizontalAngle = NumberOption(parser, kHorizontalAngle, command.error);
+    command.verticalAngle = NumberOption(parser, kVerticalAngle, command.error);
+    command.distance = NumberOption(parser, kDistance, command.error);
+    if (command.error.isEmpty() && parser.isSet(kWindow)) {
+        command.window = parser.value(kWindow).split(QLatin1Char(','));
+        if (command.window.size() != 3 && command.window.size() != 4) {
+            command.error = QStringLiteral("--window: give LEFT,RIGHT,BOTTOM or "
+                                           "LEFT,RIGHT,BOTTOM,TOP, not %1")
+                                .arg(parser.value(kWindow));
+            return command;
+        }
+        const char* const names[] = {"left", "right", "bottom", "top"};
+        for (qsizetype i = 0; i < command.window.size(); ++i)
+            if (const std::optional<QString> refusal = RefusalOf(command.window[i])) {
+                command.error =
+                    QStringLiteral("--window (%1): ").arg(QLatin1String(names[i])) + *refusal;
+                return command;
+            }
+    }
+    return command;
+}
+
+std::optional<QString> ApplyOverrides(const CommandLine& command, Scene& scene) {
+    if (command.projection)
+        scene.projection = *command.projection;
+    scene.smooth = scene.smooth || command.smooth;
+    scene.guides = scene.guides || command.guides;
+    if (!command.horizontalAngle.isEmpty())
+        scene.horizontalAngle = command.horizontalAngle;
+    if (!command.verticalAngle.isEmpty())
+        scene.verticalAngle = command.verticalAngle;
+    if (!command.distance.isEmpty())
+        scene.centerDistance = command.distance;
+    if (command.window.isEmpty())
+        return std::nullopt;
+    scene.left = command.window[0];
+    scene.right = command.window[1];
+    scene.bottom = command.window[2];
+    if (command.window.size() == 4) {
+        scene.top = command.window[3];
+        return std::nullopt;
+    }
+    QString error;
+    scene.top = DerivedTop(scene, error);
+    if (!error.isEmpty())
+        return QStringLiteral("--window: ") + error;
+    return std::nullopt;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// What the user asked for on the command line.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "scene.h"
+
+struct CommandLine {
+    enum class Mode { Windows, Render, Help, Version };
+    Mode mode = Mode::Windows;
+    QString renderPath;      // with Render: the picture file to write
+    QString scenePath;       // the scene to start from; empty: the panel's start-up texts
+    QString horizontalAngle; // texts that override the scene's; empty: not given
+    QString verticalAngle;
+    QString distance;
+    QStringList window; // left, right, bottom and perhaps top; empty: not given
+    std::optional<TProjection> projection;
+    bool smooth = false; // turns smooth curves on
+    bool guides = false; // turns the guides on
+    QString error;       // what was wrong with the words; empty when they were read
+    QString helpText;    // with Help: the text to print
+
+    // Whether any option changes the scene.
+    bool OverridesScene() const {
+        return !horizontalAngle.isEmpty() || !verticalAngle.isEmpty() || !distance.isEmpty() ||
+               !window.isEmpty() || projection || smooth || guides;
+    }
+};
+
+// Reads the program's arguments, the program's own name first. Every option text is checked
+// here, so that a bad one is refused before anything is drawn.
+CommandLine ParseCommandLine(const QStringList& arguments);
+
+// The scene with the command line's texts and choices put in; a window of three edges gets its top
+// derived. Returns why that failed, if it did.
+std::optional<QString> ApplyOverrides(const CommandLine& command, Scene& scene);

@@ -1,0 +1,97 @@
+#include "program.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTimer>
+#include <cstdio>
+
+#include "float_fault.h"
+#include "render.h"
+#include "spherebox_app.h"
+#include "view_commands.h"
+
+namespace {
+
+void Complain(const QString& message) {
+    std::fprintf(stderr, "spherebox: %s\n", message.toLocal8Bit().constData());
+}
+
+// Whether the windows have a display to go to. A platform chosen by name other than the X and
+// Wayland ones (offscreen, for example) brings its own.
+bool HasDisplay() {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland"))
+        return true;
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// Qt's notes about the offscreen platform are no concern of someone drawing into a file.
+void DropToolkitNotes(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtFatalMsg || type == QtCriticalMsg)
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
+int Render(int argc, char** argv, const CommandLine& command) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(DropToolkitNotes);
+    QApplication app(argc, argv);
+    platform::ResetFloatEnvironment();
+    return RenderPicture(command);
+}
+
+int OpenWindows(int argc, char** argv, const CommandLine& command,
+                const std::function<void()>& attach) {
+    if (!HasDisplay()) {
+        Complain(QStringLiteral("no display to open the windows on (DISPLAY and WAYLAND_DISPLAY "
+                                "are not set); --render draws into a file without one"));
+        return kExitFault;
+    }
+    return RunSpherebox(argc, argv, [&command, &attach] {
+        auto* commands = new ViewCommands;
+        if (attach)
+            attach();
+        if (command.scenePath.isEmpty() && !command.OverridesScene())
+            return;
+        // Once the windows are up, so that an error box has them to stand over.
+        QTimer::singleShot(0, commands, [commands, command] {
+            commands->OpenScene(command.scenePath, [&command](Scene& scene) {
+                return ApplyOverrides(command, scene);
+            });
+        });
+    });
+}
+
+} // namespace
+
+int RunProgram(int argc, char** argv, const std::function<void()>& attach) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    CommandLine command;
+    {
+        // The help text names the program after the application's first argument.
+        int count = 1;
+        char name[] = "spherebox";
+        char* names[] = {name, nullptr};
+        const QCoreApplication naming(count, names);
+        command = ParseCommandLine(arguments);
+    }
+    if (!command.error.isEmpty()) {
+        Complain(command.error);
+        return kExitRefused;
+    }
+    switch (command.mode) {
+    case CommandLine::Mode::Help:
+        std::fputs(command.helpText.toLocal8Bit().constData(), stdout);
+        return 0;
+    case CommandLine::Mode::Version:
+        std::printf("spherebox %s\n", SPHEREBOX_VERSION);
+        return 0;
+    case CommandLine::Mode::Render:
+        return Render(argc, argv, command);
+    case CommandLine::Mode::Windows:
+        break;
+    }
+    return OpenWindows(argc, argv, command, attach);
+}

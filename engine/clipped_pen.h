@@ -1,0 +1,42 @@
+#pragma once
+// Chords between points in pixel coordinates before rounding, drawn on the canvas and recorded:
+// each chord is clipped in extended precision to a generous box around the picture, so that a
+// point far outside, up to the limits of long double, is neither an error nor a pixel fault.
+
+#include <cstdint>
+
+#include "canvas.h"
+#include "drawn_paths.h"
+
+class TClippedPen {
+public:
+    // How far the clip box reaches beyond each side of the picture, in pixels: far enough that
+    // rounding a clipped end moves the visible part of a chord by much less than a pixel.
+    static constexpr long double kMargin = 4096;
+
+    // Starts drawing on a picture of the given size in one colour; `record` says whether the
+    // chords go to the record of drawn paths.
+    void Start(platform::Canvas& canvas, TDrawnPaths& drawn, int width, int height,
+               std::uint32_t color, bool record = true);
+    // The next chord begins a new polyline.
+    void Lift() { down_ = false; }
+    // Draws the chord from (x0, y0) to (x1, y1), continuing the polyline when the pen rests on
+    // the chord's start.
+    void Chord(long double x0, long double y0, long double x1, long double y1);
+
+private:
+    bool Inside(long double x, long double y) const {
+        return x >= left_ && x <= right_ && y >= top_ && y <= bottom_;
+    }
+    // Draws a chord that lies in the box; a clipped end starts or ends the polyline there.
+    void Draw(long double x0, long double y0, long double x1, long double y1, bool startClipped,
+              bool endClipped);
+
+    platform::Canvas* canvas_ = nullptr;
+    TDrawnPaths* drawn_ = nullptr;
+    std::uint32_t color_ = 0;
+    bool record_ = true;
+    bool down_ = false;
+    long double left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
+    long double centreX_ = 0, centreY_ = 0;
+};

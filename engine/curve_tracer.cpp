@@ -1,0 +1,126 @@
+#include "curve_tracer.h"
+
+#include <algorithm>
+
+namespace {
+
+long double Distance(long double ax, long double ay, long double bx, long double by) {
+    const long double dx = bx - ax, dy = by - ay;
+    return sqrtl(dx * dx + dy * dy);
+}
+
+// Distance of the point p from the segment from a to b.
+long double DistanceFromChord(long double px, long double py, long double ax, long double ay,
+                              long double bx, long double by) {
+    const long double dx = bx - ax, dy = by - ay;
+    const long double length2 = dx * dx + dy * dy;
+    long double u = 0;
+    if (length2 > 0)
+        u = std::clamp(((px - ax) * dx + (py - ay) * dy) / length2, 0.0L, 1.0L);
+    return Distance(px, py, ax + u * dx, ay + u * dy);
+}
+
+} // namespace
+
+TCurveTracer::Sample TCurveTracer::Evaluate(const TDirectionCurve& curve, long double t) {
+    Sample s;
+    s.t = t;
+    s.v = curve.At(t);
+    s.shown = mapping_->Pixel(s.v, s.x, s.y);
+    --budget_;
+    return s;
+}
+
+void TCurveTracer::TraceFixed(const TDirectionCurve& curve, long double first, long double last,
+                              const double* parameters, int count) {
+    int made = 0;
+    const auto take = [&](long double t) {
+        Point& p = points_[made++];
+        p.shown = mapping_->Pixel(curve.At(t), p.x, p.y);
+    };
+    take(first);
+    for (int i = 0; i < count && i < kMaxParameters; ++i)
+        if (parameters[i] > first && parameters[i] < last)
+            take(parameters[i]);
+    take(last);
+    pen_->Lift();
+    for (int i = 1; i < made; ++i) {
+        if (points_[i - 1].shown && points_[i].shown)
+            pen_->Chord(points_[i - 1].x, points_[i - 1].y, points_[i].x, points_[i].y);
+        else
+            pen_->Lift();
+    }
+}
+
+void TCurveTracer::TraceAdaptive(const TDirectionCurve& curve, const long double* knots,
+                                 int count) {
+    pen_->Lift();
+    Sample from = Evaluate(curve, knots[0]);
+    for (int k = 1; k < count; ++k) {
+        const Sample to = Evaluate(curve, knots[k]);
+        Refine(curve, from, Evaluate(curve, (from.t + to.t) / 2), to);
+        from = to;
+    }
+}
+
+void TCurveTracer::Refine(const TDirectionCurve& curve, const Sample& first, const Sample& middle,
+                          const Sample& last) {
+    int waiting = 0;
+    stack_[waiting++] = Interval{first, middle, last, 0};
+    while (waiting > 0) {
+        const Interval i = stack_[--waiting];
+        if (mapping_->Misses(i.first.v, i.last.v)) {
+            pen_->Lift();
+            continue;
+        }
+        const bool endsShown = i.first.shown && i.middle.shown && i.last.shown;
+        if (budget_ < 2) {
+            // Out of samples: the chord stands for the curve unless the middle shows a jump.
+            const long double a = Distance(i.first.x, i.first.y, i.middle.x, i.middle.y);
+            const long double b = Distance(i.middle.x, i.middle.y, i.last.x, i.last.y);
+            if (endsShown && std::max(a, b) <= 4 * std::min(a, b) + kTolerance)
+                Chord(i.first, i.last);
+            else
+                pen_->Lift();
+            continue;
+        }
+        const Sample q1 = Evaluate(curve, (i.first.t + i.middle.t) / 2);
+        const Sample q3 = Evaluate(curve, (i.middle.t + i.last.t) / 2);
+        const Sample* const points[5] = {&i.first, &q1, &i.middle, &q3, &i.last};
+        bool shown = endsShown && q1.shown && q3.shown;
+        bool follows = false, balanced = false;
+        if (shown) {
+            // The chord follows the curve when the three inner samples lie near it, and the
+            // curve is continuous there when no quarter of it makes up most of its length: a
+            // jump along the chord's own line would pass the first test alone.
+            long double stray = 0, longest = 0, total = 0;
+            for (int k = 0; k < 5; ++k) {
+                if (k > 0 && k < 4)
+                    stray = std::max(stray, DistanceFromChord(points[k]->x, points[k]->y, i.first.x,
+                                                              i.first.y, i.last.x, i.last.y));
+                if (k > 0) {
+                    const long double piece =
+                        Distance(points[k - 1]->x, points[k - 1]->y, points[k]->x, points[k]->y);
+                    longest = std::max(longest, piece);
+                    total += piece;
+                }
+            }
+            balanced = longest <= 2 * (total - longest) + kTolerance;
+            follows = balanced && stray <= kTolerance;
+        }
+        if (follows) {
+            Chord(i.first, i.last);
+            continue;
+        }
+        const bool divisible = i.depth < kMaxDepth && q1.t > i.first.t && q1.t < i.middle.t &&
+                               q3.t > i.middle.t && q3.t < i.last.t;
+        if (divisible) {
+            stack_[waiting++] = Interval{i.middle, q3, i.last, i.depth + 1};
+            stack_[waiting++] = Interval{i.first, q1, i.middle, i.depth + 1};
+            continue;
+        }
+        // Halved as far as the parameter allows and still no chord follows: a jump, or a turn too
+        // quick to follow; nothing is drawn across it.
+        pen_->Lift();
+    }
+}

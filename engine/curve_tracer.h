@@ -1,0 +1,83 @@
+#pragma once
+// Draws the image of a curve of directions from the eye, piece by piece: through given samples
+// (a segment's 21), or adaptively, so that every chord drawn lies within a fraction of a pixel of
+// the true image. Fixed storage: a bounded number of samples per curve and a bounded stack.
+
+#include "clipped_pen.h"
+#include "extended_vector.h"
+#include "picture_mapping.h"
+
+// A segment, v(t) = a + t b, or a great circle, v(t) = a cos t + b sin t with a and b orthogonal
+// unit vectors: the directions from the eye along it.
+struct TDirectionCurve {
+    bool circle = false;
+    TVector a, b;
+
+    TVector At(long double t) const {
+        if (circle)
+            return cosl(t) * a + sinl(t) * b;
+        return a + t * b;
+    }
+};
+
+class TCurveTracer {
+public:
+    // The most samples one curve may take, whatever its shape and the view: beyond it the rest
+    // is drawn with the chords reached so far.
+    static constexpr int kMaxSamples = 4096;
+    // Halvings of a root interval; past 2^-52 of it the parameter itself runs out of digits.
+    static constexpr int kMaxDepth = 52;
+    // How far a chord may stray from the curve, in pixels, at the points it is checked at: a
+    // margin below the quarter pixel promised between them.
+    static constexpr long double kTolerance = 0.2L;
+
+    // Draws with this mapping and pen from now on; the mapping's shown box decides what is
+    // culled.
+    void Start(const TPictureMapping& mapping, TClippedPen& pen) {
+        mapping_ = &mapping;
+        pen_ = &pen;
+    }
+    // Starts a new curve with a full budget of samples.
+    void BeginCurve() { budget_ = kMaxSamples; }
+    // The polyline through the ends of the piece [first, last] and the given parameters inside
+    // it (at most kMaxParameters), in order; a sample without image breaks it.
+    static constexpr int kMaxParameters = 64;
+    void TraceFixed(const TDirectionCurve& curve, long double first, long double last,
+                    const double* parameters, int count);
+    // The piece from knots[0] to knots[count - 1], split at the knots between (so that each
+    // part turns by less than half a turn of directions and its image never turns back on
+    // itself), each part refined until its chords follow the image.
+    void TraceAdaptive(const TDirectionCurve& curve, const long double* knots, int count);
+
+private:
+    struct Sample {
+        long double t = 0;
+        TVector v;
+        long double x = 0, y = 0; // pixel column and row before rounding
+        bool shown = false;       // the direction has an image
+    };
+    struct Interval {
+        Sample first, middle, last;
+        int depth = 0;
+    };
+
+    Sample Evaluate(const TDirectionCurve& curve, long double t);
+    // Refines [first, last], whose middle sample is given, and draws its chords in order.
+    void Refine(const TDirectionCurve& curve, const Sample& first, const Sample& middle,
+                const Sample& last);
+    void Chord(const Sample& from, const Sample& to) { pen_->Chord(from.x, from.y, to.x, to.y); }
+
+    // The samples of TraceFixed, all taken before the first is drawn: independent of each
+    // other, their arithmetic overlaps.
+    struct Point {
+        long double x = 0, y = 0;
+        bool shown = false;
+    };
+    Point points_[kMaxParameters + 2];
+
+    const TPictureMapping* mapping_ = nullptr;
+    TClippedPen* pen_ = nullptr;
+    int budget_ = kMaxSamples;
+    // Depth-first, the left half on top: never more than one interval per depth waits.
+    Interval stack_[kMaxDepth + 2];
+};

@@ -1,0 +1,143 @@
+#include "guides.h"
+
+#include "segment_pieces.h"
+
+namespace {
+
+constexpr long double kPi = 3.14159265358979323846264338327950288L;
+// Two directions of edges closer than this (the sine of their angle) share a vanishing point.
+constexpr long double kSameDirection = 0x1p-30L;
+// Vertices of the polygon drawn for a vanishing point's circle: its chords stray a tenth of a
+// pixel from the circle.
+constexpr int kCircleVertices = 16;
+// cos(k * 22.5 degrees) for k = 0 to 4.
+constexpr long double kCosines[5] = {1, 0.923879532511286756128L, 0.707106781186547524401L,
+                                     0.382683432365089771728L, 0};
+
+long double Abs(long double v) {
+    return v < 0 ? -v : v;
+}
+
+// The cosine and sine of vertex k of the polygon.
+void CircleVertex(int k, long double& c, long double& s) {
+    const int quarter = k / 4, step = k % 4;
+    const long double a = kCosines[step], b = kCosines[4 - step];
+    const long double cs[4][2] = {{a, b}, {-b, a}, {-a, -b}, {b, -a}};
+    c = cs[quarter][0];
+    s = cs[quarter][1];
+}
+
+// Traces the circle from `first` to `last` split into `parts` equal arcs.
+void TraceArcs(TCurveTracer& tracer, const TDirectionCurve& circle, long double first,
+               long double last, int parts) {
+    long double knots[5];
+    for (int k = 0; k <= parts; ++k)
+        knots[k] = k == parts ? last : first + (last - first) * k / parts;
+    tracer.TraceAdaptive(circle, knots, parts + 1);
+}
+
+// The horizon: the image of every horizontal direction.
+void DrawHorizon(const TPictureMapping& mapping, TCurveTracer& tracer) {
+    // The picture's right direction is horizontal; the other horizontal unit vector is turned
+    // towards the view, so that the parameter 0 is the horizontal direction nearest to it and
+    // half a turn the one nearest to straight behind.
+    const TVector& right = mapping.Right();
+    TVector toward{-right.y, right.x, 0};
+    const long double ahead = Dot(toward, mapping.Forward());
+    if (ahead < 0)
+        toward = -toward;
+    const TDirectionCurve horizon{true, toward, right};
+    tracer.BeginCurve();
+    switch (mapping.Projection()) {
+    case TProjection::Orthographic:
+        TraceArcs(tracer, horizon, -kPi, kPi, 4);
+        break;
+    case TProjection::Rectilinear: {
+        // Only the half in front; when the view is (nearly) vertical the horizon lies at
+        // infinity.
+        const long double front = Abs(ahead);
+        if (front <= 0x1p-30L)
+            break;
+        const long double cut = 0x1p-42L / front;
+        TraceArcs(tracer, horizon, -kPi / 2 + cut, kPi / 2 - cut, 2);
+        break;
+    }
+    case TProjection::Equisolid:
+    case TProjection::Equidistant:
+    case TProjection::Stereographic: {
+        // A level view puts straight behind on the horizon, where its image breaks.
+        const long double pass = Abs(mapping.Forward().z);
+        const long double cut =
+            pass <= kThroughDistance ? 0x1p20L * (pass > 0x1p-62L ? pass : 0x1p-62L) : 0;
+        TraceArcs(tracer, horizon, -kPi + cut, kPi - cut, 4);
+        break;
+    }
+    }
+}
+
+// The small circle around a vanishing point at (x, y), drawn when it reaches into the picture.
+void DrawVanishingPoint(TClippedPen& pen, TDrawnPaths& drawn, int width, int height, long double x,
+                        long double y) {
+    const long double r = kVanishingRadius;
+    if (x < -r || x > width + r || y < -r || y > height + r)
+        return;
+    drawn.AddCircle(static_cast<double>(x), static_cast<double>(y), static_cast<double>(r),
+                    kGuideColor);
+    pen.Lift();
+    long double px = x + r, py = y;
+    for (int k = 1; k <= kCircleVertices; ++k) {
+        long double c, s;
+        CircleVertex(k % kCircleVertices, c, s);
+        const long double qx = x + r * c, qy = y - r * s;
+        pen.Chord(px, py, qx, qy);
+        px = qx;
+        py = qy;
+    }
+}
+
+} // namespace
+
+void DrawGuides(const TPictureMapping& mapping, TCurveTracer& tracer, TClippedPen& pen,
+                platform::Canvas& canvas, TDrawnPaths& drawn, int width, int height,
+                const TBox& box) {
+    pen.Start(canvas, drawn, width, height, kGuideColor);
+    tracer.Start(mapping, pen);
+    DrawHorizon(mapping, tracer);
+    if (mapping.Projection() != TProjection::Rectilinear) {
+        // The directions at right angles to the view: one circle around the centre.
+        tracer.BeginCurve();
+        TraceArcs(tracer, TDirectionCurve{true, mapping.Right(), mapping.Up()}, 0, 2 * kPi, 4);
+    }
+
+    long double cx, cy;
+    mapping.ToPixel(0, 0, cx, cy);
+    pen.Lift();
+    pen.Chord(cx - kCentreArm, cy, cx + kCentreArm, cy);
+    pen.Lift();
+    pen.Chord(cx, cy - kCentreArm, cx, cy + kCentreArm);
+
+    // One pair of vanishing points, of a direction and its opposite, per direction of the edges.
+    constexpr int kEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                                   {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    pen.Start(canvas, drawn, width, height, kGuideColor, false);
+    TVector seen[12];
+    int directions = 0;
+    for (const auto& edge : kEdges) {
+        const TVector step = ToVector(box.vertex[edge[1]]) - ToVector(box.vertex[edge[0]]);
+        const long double length = Length(step);
+        if (length == 0)
+            continue;
+        const TVector unit = (1 / length) * step;
+        bool known = false;
+        for (int k = 0; k < directions && !known; ++k)
+            known = Length(Cross(unit, seen[k])) <= kSameDirection;
+        if (known)
+            continue;
+        seen[directions++] = unit;
+        for (const long double sign : {1.0L, -1.0L}) {
+            long double x, y;
+            if (mapping.Pixel(sign * unit, x, y))
+                DrawVanishingPoint(pen, drawn, width, height, x, y);
+        }
+    }
+}

@@ -1,0 +1,215 @@
+#include "picture_mapping.h"
+
+#include <algorithm>
+
+#include "arc_tangent.h"
+
+namespace {
+
+// A direction closer than this (as a fraction of its length) to straight behind the eye has no
+// image where that point has none: its side of the ray is decided by rounding alone.
+constexpr long double kStraightBehind = 0x1p-50L;
+// Misses culls only what lies this much (in cosines) beyond the limits, so that rounding never
+// culls a visible arc.
+constexpr long double kCullMargin = 0x1p-40L;
+constexpr long double kPi = 3.14159265358979323846264338327950288L;
+
+// The largest and least cosine of the angle between the unit vector f and the directions on the
+// shorter arc from a to b; false when the arc is not defined (a or b zero, or the two opposite).
+bool CosineRange(const TVector& a, const TVector& b, const TVector& f, long double& most,
+                 long double& least) {
+    const long double na = Length(a), nb = Length(b);
+    if (na == 0 || nb == 0)
+        return false;
+    const long double ca = Dot(a, f) / na, cb = Dot(b, f) / nb;
+    most = std::max(ca, cb);
+    least = std::min(ca, cb);
+    const TVector normal = Cross(a, b);
+    const long double n2 = Dot(normal, normal);
+    const long double tiny = 0x1p-60L * na * nb;
+    if (n2 <= tiny * tiny)
+        return Dot(a, b) > 0;
+    // The directions nearest f and -f on the whole great circle: each lies on the arc when it is
+    // on b's side of a and on a's side of b.
+    const long double sideA = Dot(Cross(a, f), normal), sideB = Dot(Cross(f, b), normal);
+    const long double fn = Dot(f, normal);
+    const long double extreme = sqrtl(std::max(0.0L, 1 - fn * fn / n2));
+    if (sideA >= 0 && sideB >= 0)
+        most = std::max(most, extreme);
+    if (sideA <= 0 && sideB <= 0)
+        least = std::min(least, -extreme);
+    return true;
+}
+
+// The cosine of the angle theta at which R g(theta) = ratio R, for the projections other than the
+// orthographic; -2 when the image never reaches that far.
+long double CosineAtRatio(TProjection projection, long double ratio) {
+    switch (projection) {
+    case TProjection::Equisolid: {
+        const long double s = ratio / 2;
+        return s >= 1 ? -2 : 1 - 2 * s * s;
+    }
+    case TProjection::Equidistant:
+        return ratio >= kPi ? -2 : cosl(ratio);
+    case TProjection::Stereographic: {
+        const long double t = ratio / 2;
+        return (1 - t * t) / (1 + t * t);
+    }
+    case TProjection::Rectilinear:
+        return 1 / sqrtl(1 + ratio * ratio);
+    case TProjection::Orthographic:
+        break;
+    }
+    return -2;
+}
+
+} // namespace
+
+void TPictureMapping::Set(TProjection projection, const TPoint3D& eye, const TPoint2D& axisX,
+                          const TPoint2D& axisY, const TPoint2D& axisZ, double scaleX,
+                          double scaleY, double shiftX, double shiftY) {
+    projection_ = projection;
+    eye_ = ToVector(eye);
+    // Each axis holds a unit vector's components on the picture's right and up directions.
+    right_ = {axisX.x, axisY.x, axisZ.x};
+    up_ = {axisX.y, axisY.y, axisZ.y};
+    const long double distance = Length(eye_);
+    radius_ = distance - 1;
+    // Right, up and the direction towards the eye form a right-handed frame; with the eye on the
+    // origin the view looks the way it would from any positive distance.
+    forward_ = distance > 0 ? (-1 / distance) * eye_ : Cross(up_, right_);
+    scaleX_ = scaleX;
+    scaleY_ = scaleY;
+    shiftX_ = shiftX;
+    shiftY_ = shiftY;
+    culls_ = false;
+}
+
+bool TPictureMapping::World(const TVector& v, long double& x, long double& y) const {
+    const long double px = Dot(v, right_), py = Dot(v, up_), pz = Dot(v, forward_);
+    // h = g(theta) / rho, from sin theta = rho / n and cos theta = z / n without trigonometry
+    // where it can be avoided; n + z is formed without cancellation on either side of the eye's
+    // plane.
+    long double h = 0;
+    if (projection_ == TProjection::Rectilinear) {
+        if (!(pz > 0)) // behind the eye's plane, or the eye itself
+            return false;
+        h = 1 / pz;
+    } else {
+        const long double rho2 = px * px + py * py;
+        const long double n = sqrtl(rho2 + pz * pz);
+        if (n == 0)
+            return false;
+        if (projection_ == TProjection::Orthographic) {
+            h = 1 / n;
+        } else {
+            if (pz < 0 && rho2 <= kStraightBehind * kStraightBehind * (n * n))
+                return false;
+            const long double w = pz >= 0 ? n + pz : rho2 / (n - pz); // n (1 + cos theta)
+            if (projection_ == TProjection::Stereographic) {
+                h = 2 / w;
+            } else if (projection_ == TProjection::Equisolid) {
+                h = sqrtl(2 / (n * w));
+            } else {
+                const long double rho = sqrtl(rho2);
+                h = rho > 0 ? ArcTangent2(rho, pz) / rho : 0; // straight ahead: the centre
+            }
+        }
+    }
+    const long double k = radius_ * h;
+    x = k * px;
+    y = k * py;
+    return true;
+}
+
+void TPictureMapping::SetShownBox(long double left, long double top, long double right,
+                                  long double bottom) {
+    culls_ = false;
+    if (scaleX_ == 0 || scaleY_ == 0 || radius_ == 0)
+        return;
+    // The box in world units, and the least and greatest distance of its points from the centre.
+    long double x1 = (left - shiftX_) / scaleX_, x2 = (right - shiftX_) / scaleX_;
+    long double y1 = (shiftY_ - top) / scaleY_, y2 = (shiftY_ - bottom) / scaleY_;
+    if (x1 > x2)
+        std::swap(x1, x2);
+    if (y1 > y2)
+        std::swap(y1, y2);
+    const long double nearX = std::max({0.0L, x1, -x2}), nearY = std::max({0.0L, y1, -y2});
+    const long double farX = std::max(-x1, x2), farY = std::max(-y1, y2);
+    const long double scale = radius_ < 0 ? -radius_ : radius_;
+    const long double inner = sqrtl(nearX * nearX + nearY * nearY) / scale;
+    const long double outer = sqrtl(farX * farX + farY * farY) / scale;
+    if (projection_ == TProjection::Orthographic) {
+        // Distance R sin theta: the box's ring is where |cos theta| lies between these.
+        const long double sOuter = std::min(1.0L, outer), sInner = std::min(1.0L, inner);
+        cosOuter_ = sqrtl(1 - sOuter * sOuter);
+        cosInner_ = sqrtl(1 - sInner * sInner);
+    } else {
+        cosOuter_ = CosineAtRatio(projection_, outer);
+        cosInner_ = inner == 0 ? 2 : CosineAtRatio(projection_, inner);
+    }
+    // Seen from a centre outside it, the box fills a sector of less than half a turn, bounded
+    // by the two corners that have all the others on one side.
+    sectorCulls_ = inner > 0;
+    const long double corners[4][2] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
+    for (const auto& c : corners) {
+        bool first = true, last = true;
+        for (const auto& other : corners) {
+            first = first && c[0] * other[1] - c[1] * other[0] >= 0;
+            last = last && other[0] * c[1] - other[1] * c[0] >= 0;
+        }
+        if (first) {
+            sectorFromX_ = c[0];
+            sectorFromY_ = c[1];
+        }
+        if (last) {
+            sectorToX_ = c[0];
+            sectorToY_ = c[1];
+        }
+    }
+    culls_ = true;
+}
+
+bool TPictureMapping::Misses(const TVector& a, const TVector& b) const {
+    if (!culls_)
+        return false;
+    long double most, least;
+    if (!CosineRange(a, b, forward_, most, least))
+        return false;
+    if (projection_ != TProjection::Orthographic) {
+        if (most < cosOuter_ - kCullMargin || least > cosInner_ + kCullMargin)
+            return true;
+    } else {
+        // The range of |cos theta| on the arc.
+        const long double absMost = std::max(most, -least);
+        long double absLeast = 0;
+        if (least > 0)
+            absLeast = least;
+        else if (most < 0)
+            absLeast = -most;
+        if (absMost < cosOuter_ - kCullMargin || absLeast > cosInner_ + kCullMargin)
+            return true;
+    }
+    if (!sectorCulls_)
+        return false;
+    // Every projection keeps a direction's azimuth around the view (turned by half a turn when
+    // the radius is negative), and an arc of less than half a turn sweeps the azimuths between
+    // its ends the short way round.
+    const long double sign = radius_ < 0 ? -1 : 1;
+    const long double ax = sign * Dot(a, right_), ay = sign * Dot(a, up_);
+    const long double bx = sign * Dot(b, right_), by = sign * Dot(b, up_);
+    if ((ax == 0 && ay == 0) || (bx == 0 && by == 0))
+        return false;
+    const long double turn = ax * by - ay * bx;
+    if (turn == 0 && ax * bx + ay * by < 0)
+        return false;
+    const long double fromX = turn >= 0 ? ax : bx, fromY = turn >= 0 ? ay : by;
+    const long double toX = turn >= 0 ? bx : ax, toY = turn >= 0 ? by : ay;
+    // Two such sectors meet when either one's first ray lies in the other.
+    const auto within = [](long double px, long double py, long double ux, long double uy,
+                           long double vx, long double vy) {
+        return ux * py - uy * px >= 0 && px * vy - py * vx >= 0;
+    };
+    return !within(fromX, fromY, sectorFromX_, sectorFromY_, sectorToX_, sectorToY_) &&
+           !within(sectorFromX_, sectorFromY_, fromX, fromY, toX, toY);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// Where a direction seen from the eye lands on the picture in each projection, and which arcs of
+// directions cannot land in a given part of the picture. Everything in extended precision, and
+// nothing here can raise a floating-point fault for finite input.
+
+#include "extended_vector.h"
+#include "geometry_types.h"
+#include "projection.h"
+
+class TPictureMapping {
+public:
+    // Takes the projection, the eye, the picture axes and the pixel mapping as the view window
+    // holds them.
+    void Set(TProjection projection, const TPoint3D& eye, const TPoint2D& axisX,
+             const TPoint2D& axisY, const TPoint2D& axisZ, double scaleX, double scaleY,
+             double shiftX, double shiftY);
+
+    TProjection Projection() const { return projection_; }
+    const TVector& Eye() const { return eye_; }
+    const TVector& Right() const { return right_; }
+    const TVector& Up() const { return up_; }
+    // The viewing direction, from the eye towards the origin.
+    const TVector& Forward() const { return forward_; }
+    // |Eye| - 1, the sphere's signed radius: the picture's scale.
+    long double Radius() const { return radius_; }
+
+    // Picture-plane point, in world units, of the direction v from the eye; false when v has no
+    // image (v is zero, lies straight behind the eye where that has no image, or, in linear
+    // perspective, does not point in front of the eye).
+    bool World(const TVector& v, long double& x, long double& y) const;
+    // Pixel column and row, before rounding, of the direction v; false when it has no image.
+    bool Pixel(const TVector& v, long double& column, long double& row) const {
+        long double x, y;
+        if (!World(v, x, y))
+            return false;
+        ToPixel(x, y, column, row);
+        return true;
+    }
+    // Pixel column and row, before rounding, of a picture-plane point in world units.
+    void ToPixel(long double x, long double y, long double& column, long double& row) const {
+        column = scaleX_ * x + shiftX_;
+        row = shiftY_ - scaleY_ * y;
+    }
+
+    // Prepares Misses for the pixel box [left, right] x [top, bottom].
+    void SetShownBox(long double left, long double top, long double right, long double bottom);
+    // True when no direction on the arc from a to b (the shorter one, less than half a turn) has
+    // its image in the shown box: the image of the arc lies wholly outside the ring of distances
+    // from the centre that the box spans, or outside the sector of azimuths it spans.
+    bool Misses(const TVector& a, const TVector& b) const;
+
+private:
+    TProjection projection_ = TProjection::Orthographic;
+    TVector eye_, right_, up_, forward_;
+    long double radius_ = 0;
+    long double scaleX_ = 0, scaleY_ = 0, shiftX_ = 0, shiftY_ = 0;
+    // Misses culls nothing unless set up for a box.
+    bool culls_ = false;
+    // The cosines of the angles from the viewing direction at which the image reaches the box's
+    // farthest and nearest distance from the centre; in the orthographic projection, which folds
+    // the back onto the front, the absolute cosines instead.
+    long double cosOuter_ = -2, cosInner_ = 2;
+    // The sector of azimuths the box spans, from its first to its last ray counterclockwise, when
+    // the centre lies outside the box.
+    bool sectorCulls_ = false;
+    long double sectorFromX_ = 0, sectorFromY_ = 0, sectorToX_ = 0, sectorToY_ = 0;
+};

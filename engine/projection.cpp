@@ -1,0 +1,27 @@
+#include "projection.h"
+
+const char* ProjectionName(TProjection projection) {
+    switch (projection) {
+    case TProjection::Orthographic:
+        return "orthographic";
+    case TProjection::Equisolid:
+        return "equisolid";
+    case TProjection::Equidistant:
+        return "equidistant";
+    case TProjection::Stereographic:
+        return "stereographic";
+    case TProjection::Rectilinear:
+        return "rectilinear";
+    }
+    return "orthographic";
+}
+
+bool ParseProjection(std::string_view text, TProjection& projection) {
+    for (const TProjection candidate : kProjections) {
+        if (text == ProjectionName(candidate)) {
+            projection = candidate;
+            return true;
+        }
+    }
+    return false;
+}

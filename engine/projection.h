@@ -1,0 +1,27 @@
+#pragma once
+// The projections the view window can draw with, and their names as files and the command line
+// spell them. No Qt here: everything that reads or writes a name can use it.
+
+#include <string_view>
+
+// How a direction seen from the eye at the angle theta from the viewing direction is placed at
+// the distance R g(theta) from the picture's centre.
+enum class TProjection {
+    Orthographic,  // g = sin theta: the sphere seen straight on from the front
+    Equisolid,     // g = 2 sin(theta / 2)
+    Equidistant,   // g = theta
+    Stereographic, // g = 2 tan(theta / 2)
+    Rectilinear,   // g = tan theta: ordinary linear perspective
+};
+
+// Every projection, in the order a menu lists them.
+inline constexpr TProjection kProjections[] = {TProjection::Orthographic, TProjection::Equisolid,
+                                               TProjection::Equidistant, TProjection::Stereographic,
+                                               TProjection::Rectilinear};
+
+// The lower-case name of a projection, e.g. "stereographic".
+const char* ProjectionName(TProjection projection);
+
+// The projection a name stands for; false, leaving `projection` as it was, when the text is not
+// exactly one of the names.
+bool ParseProjection(std::string_view text, TProjection& projection);

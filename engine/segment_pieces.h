@@ -1,0 +1,28 @@
+#pragma once
+// The pieces of a segment whose image is continuous. The image breaks where the segment passes
+// through the eye (in every projection), where it passes the ray straight behind the eye (where
+// that ray has no single image: equisolid, equidistant, stereographic), and, in linear
+// perspective, where it crosses the eye's plane, behind which nothing is shown. Each piece stops
+// a hair short of its break, where the image is still as accurate as at any other sample.
+
+#include "extended_vector.h"
+#include "picture_mapping.h"
+
+// A part [first, last] of a curve's parameter range. In the orthographic projection the image
+// turns back on itself where the curve crosses the eye's plane (the sphere's rim): `fold` is
+// that parameter when it lies inside.
+struct TPiece {
+    long double first = 0;
+    long double last = 0;
+    bool folds = false;
+    long double fold = 0;
+};
+
+// The segment passes a break when it comes closer than this to it, in units of its own parameter
+// (its length): the turn of the image there is too quick for any sampling to follow.
+inline constexpr long double kThroughDistance = 0x1p-44L;
+
+// Writes the pieces of the segment of directions start + t step, 0 <= t <= end, in order, and
+// returns their count (at most 3); none for a segment of length 0.
+int SegmentPieces(const TPictureMapping& mapping, const TVector& start, const TVector& step,
+                  long double end, TPiece pieces[3]);

@@ -1,0 +1,17 @@
+#pragma once
+// Saving the picture to a file, as pixels or as vectors.
+
+#include <QString>
+#include <optional>
+
+class TDraw3D;
+
+enum class PictureFormat { Png, Svg };
+
+// The format a file name asks for by its extension (case ignored), if any.
+std::optional<PictureFormat> PictureFormatOf(const QString& path);
+
+// Writes the view window's picture all at once: PNG as its raster, SVG as its recorded drawing.
+// On failure the file that was there is left untouched; returns the reason.
+std::optional<QString> WritePictureFile(const QString& path, PictureFormat format,
+                                        const TDraw3D& view);

@@ -1,0 +1,75 @@
+#include "svg_drawing.h"
+
+#include <QString>
+#include <QXmlStreamWriter>
+
+namespace {
+
+QString Number(double value) {
+    // Three decimals: a thousandth of a pixel, well below what the samples can tell apart.
+    QString text = QString::number(value, 'f', 3);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+QString ColorText(std::uint32_t color) {
+    return QStringLiteral("#%1%2%3")
+        .arg(color & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg((color >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg((color >> 16) & 0xFF, 2, 16, QLatin1Char('0'));
+}
+
+} // namespace
+
+QByteArray SvgDrawing(const TDrawnPaths& drawn, int width, int height) {
+    QByteArray svg;
+    QXmlStreamWriter xml(&svg);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("svg"));
+    xml.writeDefaultNamespace(QStringLiteral("http://www.w3.org/2000/svg"));
+    xml.writeAttribute(QStringLiteral("width"), QString::number(width));
+    xml.writeAttribute(QStringLiteral("height"), QString::number(height));
+    xml.writeAttribute(QStringLiteral("viewBox"),
+                       QStringLiteral("0 0 %1 %2").arg(width).arg(height));
+    xml.writeEmptyElement(QStringLiteral("rect"));
+    xml.writeAttribute(QStringLiteral("width"), QString::number(width));
+    xml.writeAttribute(QStringLiteral("height"), QString::number(height));
+    xml.writeAttribute(QStringLiteral("fill"), QStringLiteral("#ffffff"));
+    xml.writeStartElement(QStringLiteral("g"));
+    xml.writeAttribute(QStringLiteral("fill"), QStringLiteral("none"));
+    xml.writeAttribute(QStringLiteral("stroke-width"), QStringLiteral("1"));
+    xml.writeAttribute(QStringLiteral("stroke-linejoin"), QStringLiteral("round"));
+    xml.writeAttribute(QStringLiteral("stroke-linecap"), QStringLiteral("round"));
+    // The marks first: they are guides, and the edges are drawn over them.
+    for (int c = 0; c < drawn.CircleCount(); ++c) {
+        const TDrawnPaths::Circle& circle = drawn.CircleAt(c);
+        xml.writeEmptyElement(QStringLiteral("circle"));
+        xml.writeAttribute(QStringLiteral("cx"), Number(circle.x + 0.5));
+        xml.writeAttribute(QStringLiteral("cy"), Number(circle.y + 0.5));
+        xml.writeAttribute(QStringLiteral("r"), Number(circle.radius));
+        xml.writeAttribute(QStringLiteral("stroke"), ColorText(circle.color));
+    }
+    for (int p = 0; p < drawn.PathCount(); ++p) {
+        const TDrawnPaths::Path& path = drawn.PathAt(p);
+        if (path.count < 2)
+            continue;
+        QString points;
+        for (int i = path.first; i < path.first + path.count; ++i) {
+            const TPoint2D& point = drawn.PointAt(i);
+            if (i != path.first)
+                points += QLatin1Char(' ');
+            points += Number(point.x + 0.5) + QLatin1Char(',') + Number(point.y + 0.5);
+        }
+        xml.writeEmptyElement(QStringLiteral("polyline"));
+        xml.writeAttribute(QStringLiteral("points"), points);
+        xml.writeAttribute(QStringLiteral("stroke"), ColorText(path.color));
+    }
+    xml.writeEndElement(); // g
+    xml.writeEndElement(); // svg
+    xml.writeEndDocument();
+    return svg;
+}

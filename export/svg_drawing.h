@@ -1,0 +1,12 @@
+#pragma once
+// The drawing as an SVG document: the recorded polylines as vectors on a white picture.
+
+#include <QByteArray>
+
+#include "drawn_paths.h"
+
+// An SVG of width x height user units, one unit a pixel: the recorded circles, then one polyline
+// per recorded path of two points or more, in drawing order and in their own colours, through the
+// unrounded samples. Pixel (c, r) covers the
+// unit square at (c, r), so a sample lies at its picture coordinates plus half a unit.
+QByteArray SvgDrawing(const TDrawnPaths& drawn, int width, int height);

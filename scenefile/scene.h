@@ -1,0 +1,29 @@
+#pragma once
+// A scene: every text of the control panel, as the user typed it, and how the view draws it.
+
+#include <QString>
+#include <array>
+
+#include "projection.h"
+
+struct Scene {
+    // A, B, C, D of the base, then A', B', C', D' of the top; each as x, y, z.
+    std::array<std::array<QString, 3>, 8> vertices;
+    QString horizontalAngle;
+    QString verticalAngle;
+    QString centerDistance;
+    // The world window's edges.
+    QString left;
+    QString right;
+    QString bottom;
+    QString top;
+    // How the view window draws, beyond the texts.
+    TProjection projection = TProjection::Orthographic;
+    bool smooth = false;
+    bool guides = false;
+
+    bool operator==(const Scene&) const = default;
+};
+
+// The names of the vertices as the panel and the scene files write them.
+inline constexpr const char* kVertexNames[8] = {"A", "B", "C", "D", "A'", "B'", "C'", "D'"};

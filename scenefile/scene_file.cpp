@@ -1,0 +1,271 @@
+#include "scene_file.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QSaveFile>
+#include <cmath>
+
+#include "app_title.h"
+#include "error_box.h"
+#include "float_fault.h"
+#include "number_text.h"
+#include "quoted_text.h"
+#include "world_window.h"
+
+namespace {
+
+// The picture whose proportions a derived top edge keeps.
+constexpr int kPictureSize = 500;
+// What a field holds at the most; a longer text would not come back as it was.
+constexpr qsizetype kMaxFieldText = 32767;
+
+// The first thing found wrong; `what` names the place by its keys: "window"."left".
+struct Failure {
+    QString what;
+};
+
+QString Quoted(const QString& key) {
+    return QLatin1Char('"') + key + QLatin1Char('"');
+}
+
+// The text a field would hold for this value; throws what the panel would refuse in it.
+QString CheckedText(const QJsonValue& value, const QString& where) {
+    QString text;
+    if (value.isString()) {
+        text = value.toString();
+    } else if (value.isDouble()) {
+        text = QString::fromStdString(platform::ShortestText(value.toDouble()));
+    } else {
+        throw Failure{where + QStringLiteral(" must be a number or a text, not ") +
+                      (value.isUndefined() ? QStringLiteral("missing")
+                       : value.isNull()    ? QStringLiteral("null")
+                       : value.isBool()    ? QStringLiteral("true or false")
+                       : value.isArray()   ? QStringLiteral("a list")
+                                           : QStringLiteral("an object"))};
+    }
+    if (const std::optional<QString> refusal = RefusalOf(text))
+        throw Failure{where + QStringLiteral(": ") + *refusal};
+    return text;
+}
+
+QJsonObject ObjectAt(const QJsonObject& parent, const QString& key, const QString& where) {
+    const QJsonValue value = parent.value(key);
+    if (value.isUndefined())
+        throw Failure{where + QStringLiteral(" is missing")};
+    if (!value.isObject())
+        throw Failure{where + QStringLiteral(" must be an object")};
+    return value.toObject();
+}
+
+QString TextAt(const QJsonObject& parent, const QString& key, const QString& where) {
+    const QJsonValue value = parent.value(key);
+    if (value.isUndefined())
+        throw Failure{where + QStringLiteral(" is missing")};
+    return CheckedText(value, where);
+}
+
+void CheckVersion(const QJsonObject& root) {
+    const QJsonValue version = root.value(QStringLiteral("spherebox"));
+    if (version.isUndefined())
+        throw Failure{QStringLiteral("\"spherebox\" is missing: this is not a Spherebox scene")};
+    const double number = version.toDouble(-1);
+    // Compared as a double: a huge version does not fit any integer type.
+    if (!version.isDouble() || !(number >= 1) || number != std::floor(number))
+        throw Failure{QStringLiteral("\"spherebox\" must be the format version, a whole number "
+                                     "from 1")};
+    if (number > kSceneFormatVersion)
+        throw Failure{QStringLiteral("the scene is of format version %1 and needs a newer "
+                                     "Spherebox (this one reads version %2)")
+                          .arg(QString::number(number, 'g', 16))
+                          .arg(kSceneFormatVersion)};
+}
+
+// A choice that is either there as true or false, or left to its default.
+bool FlagAt(const QJsonObject& root, const char* name, bool otherwise) {
+    const QJsonValue value = root.value(QLatin1String(name));
+    if (value.isUndefined())
+        return otherwise;
+    if (!value.isBool())
+        throw Failure{Quoted(QLatin1String(name)) + QStringLiteral(" must be true or false")};
+    return value.toBool();
+}
+
+// The projection, smooth curves and guides; each may be left out for its default.
+void ReadChoices(const QJsonObject& root, Scene& scene) {
+    const QJsonValue projection = root.value(QLatin1String("projection"));
+    if (!projection.isUndefined()) {
+        if (!projection.isString())
+            throw Failure{QStringLiteral("\"projection\" must be a text, one of ") +
+                          ProjectionNames()};
+        const QString name = projection.toString();
+        if (!ParseProjection(name.toStdString(), scene.projection))
+            throw Failure{QStringLiteral("\"projection\": ") +
+                          QString::fromStdString(platform::QuotedText(name)) +
+                          QStringLiteral(" is not one of ") + ProjectionNames()};
+    }
+    scene.smooth = FlagAt(root, "smooth", false);
+    scene.guides = FlagAt(root, "guides", false);
+}
+
+// The derived top edge; a failure names the window.
+QString TopOrFailure(const Scene& scene) {
+    QString error;
+    const QString top = DerivedTop(scene, error);
+    if (!error.isEmpty())
+        throw Failure{QStringLiteral("\"window\" has no \"top\", and ") + error};
+    return top;
+}
+
+Scene SceneOf(const QJsonObject& root) {
+    CheckVersion(root);
+    Scene scene;
+    const QJsonObject box = ObjectAt(root, QStringLiteral("box"), QStringLiteral("\"box\""));
+    for (std::size_t v = 0; v < 8; ++v) {
+        const QString name = QString::fromLatin1(kVertexNames[v]);
+        const QString where = QStringLiteral("\"box\".") + Quoted(name);
+        const QJsonValue vertex = box.value(name);
+        if (vertex.isUndefined())
+            throw Failure{where + QStringLiteral(" is missing")};
+        if (!vertex.isArray() || vertex.toArray().size() != 3)
+            throw Failure{where + QStringLiteral(" must be a list of three coordinates")};
+        const QJsonArray xyz = vertex.toArray();
+        for (std::size_t c = 0; c < 3; ++c)
+            scene.vertices[v][c] = CheckedText(xyz[static_cast<qsizetype>(c)],
+                                               where + QStringLiteral("[%1]").arg(c + 1));
+    }
+    const auto key = [](const char* name) { return QString::fromLatin1(name); };
+    scene.horizontalAngle = TextAt(root, key("horizontal_angle"), Quoted(key("horizontal_angle")));
+    scene.verticalAngle = TextAt(root, key("vertical_angle"), Quoted(key("vertical_angle")));
+    scene.centerDistance = TextAt(root, key("center_distance"), Quoted(key("center_distance")));
+    const QJsonObject window = ObjectAt(root, key("window"), Quoted(key("window")));
+    const auto edge = [&](const char* name) {
+        return TextAt(window, key(name), QStringLiteral("\"window\".") + Quoted(key(name)));
+    };
+    scene.left = edge("left");
+    scene.right = edge("right");
+    scene.bottom = edge("bottom");
+    if (window.contains(key("top")))
+        scene.top = edge("top");
+    else
+        scene.top = TopOrFailure(scene);
+    ReadChoices(root, scene);
+    return scene;
+}
+
+} // namespace
+
+QString ProjectionNames() {
+    QStringList names;
+    for (const TProjection projection : kProjections)
+        names << QString::fromLatin1(ProjectionName(projection));
+    return names.join(QStringLiteral(", "));
+}
+
+std::optional<QString> RefusalOf(const QString& text) {
+    if (text.size() > kMaxFieldText)
+        return QStringLiteral("a text of %1 characters is longer than a field holds (%2)")
+            .arg(text.size())
+            .arg(kMaxFieldText);
+    bool number = false;
+    try {
+        number = platform::TextToNumber(text.toStdString()).has_value();
+    } catch (const platform::FloatFault&) {
+        number = true;
+    }
+    platform::ClearFaults();
+    if (number)
+        return std::nullopt;
+    return QString::fromStdString(platform::QuotedText(text)) + QStringLiteral(" is not a number");
+}
+
+QString DerivedTop(const Scene& scene, QString& error) {
+    QString derived;
+    const std::optional<std::string> fault = platform::CatchError([&] {
+        const auto value = [](const QString& text) {
+            return platform::TextToNumber(text.toStdString()).value_or(0);
+        };
+        const double top = ProportionalTop(value(scene.left), value(scene.right),
+                                           value(scene.bottom), kPictureSize, kPictureSize);
+        derived = QString::fromStdString(platform::FixedText2(top));
+    });
+    if (fault)
+        error = QStringLiteral("the top edge cannot be derived from the other edges: ") +
+                QString::fromStdString(platform::ErrorBoxText(*fault));
+    return derived;
+}
+
+SceneReading ParseScene(const QByteArray& contents) {
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(contents, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        const QByteArray before = contents.left(parseError.offset);
+        const qsizetype line = before.count('\n') + 1;
+        const qsizetype column = parseError.offset - (before.lastIndexOf('\n') + 1) + 1;
+        return {std::nullopt, QStringLiteral("not JSON: line %1, column %2: %3")
+                                  .arg(line)
+                                  .arg(column)
+                                  .arg(parseError.errorString())};
+    }
+    if (!document.isObject())
+        return {std::nullopt,
+                QStringLiteral("not a Spherebox scene: the file holds no JSON object")};
+    try {
+        return {SceneOf(document.object()), QString()};
+    } catch (const Failure& failure) {
+        return {std::nullopt, failure.what};
+    }
+}
+
+SceneReading ReadSceneFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {std::nullopt, QStringLiteral("cannot be read: ") + file.errorString()};
+    // One byte more than allowed tells an oversized file without reading all of it.
+    const QByteArray contents = file.read(kMaxSceneFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return {std::nullopt, QStringLiteral("cannot be read: ") + file.errorString()};
+    if (contents.size() > kMaxSceneFileBytes)
+        return {std::nullopt, QStringLiteral("larger than a scene can be (%1 bytes at the most)")
+                                  .arg(kMaxSceneFileBytes)};
+    return ParseScene(contents);
+}
+
+QByteArray SceneJson(const Scene& scene) {
+    QJsonObject box;
+    for (std::size_t v = 0; v < 8; ++v)
+        box.insert(QString::fromLatin1(kVertexNames[v]),
+                   QJsonArray{scene.vertices[v][0], scene.vertices[v][1], scene.vertices[v][2]});
+    const QJsonObject window{{QStringLiteral("left"), scene.left},
+                             {QStringLiteral("right"), scene.right},
+                             {QStringLiteral("bottom"), scene.bottom},
+                             {QStringLiteral("top"), scene.top}};
+    const QJsonObject root{
+        {QStringLiteral("spherebox"), kSceneFormatVersion},
+        {QStringLiteral("box"), box},
+        {QStringLiteral("horizontal_angle"), scene.horizontalAngle},
+        {QStringLiteral("vertical_angle"), scene.verticalAngle},
+        {QStringLiteral("center_distance"), scene.centerDistance},
+        {QStringLiteral("window"), window},
+        {QStringLiteral("projection"), QString::fromLatin1(ProjectionName(scene.projection))},
+        {QStringLiteral("smooth"), scene.smooth},
+        {QStringLiteral("guides"), scene.guides}};
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+std::optional<QString> WriteSceneFile(const QString& path, const Scene& scene) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    const QByteArray json = SceneJson(scene);
+    if (file.write(json) != json.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return std::nullopt;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Scene files: JSON with the panel's texts, extension .spherebox.
+//
+//   {"spherebox": 1,
+//    "box": {"A": ["0", "0", "-2.5"], ..., "D'": ["0", "5", "2.5"]},
+//    "horizontal_angle": "20", "vertical_angle": "30", "center_distance": "9",
+//    "window": {"left": "-4", "right": "7", "bottom": "-7", "top": "4"},
+//    "projection": "orthographic", "smooth": false, "guides": false}
+// The last three may be left out for the defaults shown.
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+#include "scene.h"
+
+// The newest format this program reads and the one it writes.
+inline constexpr int kSceneFormatVersion = 1;
+// Larger files are refused unread.
+inline constexpr qint64 kMaxSceneFileBytes = 1024 * 1024;
+
+// A scene read and checked as a whole, or what was first found wrong with it.
+struct SceneReading {
+    std::optional<Scene> scene;
+    QString error; // without the file's name; empty when the scene was read
+};
+
+// Why the panel would refuse this text in a field ("\"abc\" is not a number"), or nothing when
+// it takes it. A number beyond the range of double is taken: Start reports it.
+std::optional<QString> RefusalOf(const QString& text);
+
+// The top edge, with its two decimals, that the panel derives from the scene's left, right and
+// bottom edges for its 500 x 500 picture; or, in `error`, why it cannot be derived.
+QString DerivedTop(const Scene& scene, QString& error);
+
+// The projections' names, as a list for messages: "orthographic, equisolid, ...".
+QString ProjectionNames();
+
+// Checks a scene file's contents. Texts must be numbers as the panel reads them; a JSON number
+// becomes the shortest text that reads back as the same double. A missing top edge is derived
+// from the other three as the panel derives it for its 500 x 500 picture.
+SceneReading ParseScene(const QByteArray& contents);
+
+// Reads and checks the file at path; nothing of it is used unless all of it passes.
+SceneReading ReadSceneFile(const QString& path);
+
+// The scene as the JSON text that ParseScene reads back to the same scene.
+QByteArray SceneJson(const Scene& scene);
+
+// Writes the scene all at once: on failure the file that was there is left untouched. Returns
+// the reason of a failure.
+std::optional<QString> WriteSceneFile(const QString& path, const Scene& scene);

@@ -1,0 +1,14 @@
+#pragma once
+// Moves a scene into the control panel's fields and the view window's choices, and back.
+
+#include "scene.h"
+
+class TControl_Panel;
+
+class TDraw3D;
+
+// The texts the panel's fields hold now, and the view's projection, smooth curves and guides.
+Scene TakeScene(const TControl_Panel& panel, const TDraw3D& view);
+
+// Writes every text of the scene into its field and its choices into the view; draws nothing.
+void PutScene(TControl_Panel& panel, TDraw3D& view, const Scene& scene);

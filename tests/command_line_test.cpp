@@ -1,0 +1,247 @@
+// The program's command line, run as a process: exit codes and messages, and pictures that are
+// the very ones Start draws in the panel.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <cmath>
+
+#include "panel_fixture.h"
+#include "picture_image.h"
+#include "scene_file.h"
+#include "scene_panel.h"
+
+namespace {
+
+QString gProgram; // the spherebox binary, from the command line
+
+struct Outcome {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the program with the given arguments; `environment` changes are applied to this one's.
+Outcome RunProgram(const QStringList& arguments, const QStringList& unset = {},
+                   const QStringList& set = {}) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : unset)
+        environment.remove(name);
+    for (const QString& pair : set)
+        environment.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+    process.setProcessEnvironment(environment);
+    process.start(gProgram, arguments);
+    EXPECT_TRUE(process.waitForFinished(30000)) << arguments.join(' ').toStdString();
+    Outcome run;
+    run.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
+}
+
+const QStringList kNoDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+
+class CommandLineTest : public PanelTest {
+protected:
+    QString FilePath(const QString& name) { return dir.filePath(name); }
+    QTemporaryDir dir;
+};
+
+TEST_F(CommandLineTest, InvocationsEndWithTheirCodesAndOneClearLine) {
+    Scene scene = TakeScene(*panel, *Draw3D);
+    ASSERT_FALSE(WriteSceneFile(FilePath("good.spherebox"), scene));
+    QFile bad(FilePath("bad.spherebox"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("{\"spherebox\": 7}");
+    bad.close();
+    const QString out = FilePath("out.png");
+    const struct {
+        QStringList arguments;
+        int code;
+        QString message; // the line on standard error, or its start when it ends in "..."
+        bool writes;
+    } cases[] = {
+        {{"--render", out}, 0, "", true},
+        {{"--render", out, "--scene", FilePath("good.spherebox")}, 0, "", true},
+        {{"--render", out, FilePath("good.spherebox"), "--distance", "12"}, 0, "", true},
+        {{"--render", out, "--window", "7,7,-7"},
+         1,
+         "spherebox: Floating point division by zero.",
+         false},
+        {{"--render", out, "--distance", "1e400"}, 1, "spherebox: Floating point overflow.", false},
+        {{"--render", out, "--horizontal-angle", "1,5"},
+         2,
+         "spherebox: --horizontal-angle: \"1,5\" is not a number",
+         false},
+        {{"--render", out, "--vertical-angle", ""},
+         2,
+         "spherebox: --vertical-angle: \"\" is not a number",
+         false},
+        {{"--render", out, "--window", "1,2"},
+         2,
+         "spherebox: --window: give LEFT,RIGHT,BOTTOM or LEFT,RIGHT,BOTTOM,TOP, not 1,2",
+         false},
+        {{"--render", out, "--window", "1,2,x"},
+         2,
+         "spherebox: --window (bottom): \"x\" is not a number",
+         false},
+        {{"--render", FilePath("out.jpg")},
+         2,
+         "spherebox: --render: " + FilePath("out.jpg") + " must end in .png or .svg",
+         false},
+        {{"--render", out, "--scene", FilePath("bad.spherebox")},
+         2,
+         "spherebox: " + FilePath("bad.spherebox") +
+             ": the scene is of format version 7 and needs a newer Spherebox (this one reads "
+             "version 1)",
+         false},
+        {{"--render", out, "--scene", FilePath("none.spherebox")},
+         2,
+         "spherebox: " + FilePath("none.spherebox") + ": cannot be read: ...",
+         false},
+        {{"--render", FilePath("no/folder/out.png")},
+         2,
+         "spherebox: cannot write " + FilePath("no/folder/out.png") + ": ...",
+         false},
+        {{"--render", out, "--scene", "a.spherebox", "b.spherebox"},
+         2,
+         "spherebox: a scene is given twice, with --scene and as b.spherebox",
+         false},
+        {{"--render"}, 2, "spherebox: Missing value after '--render'.", false},
+        {{"--frobnicate"}, 2, "spherebox: Unknown option 'frobnicate'.", false},
+        {{},
+         1,
+         "spherebox: no display to open the windows on (DISPLAY and WAYLAND_DISPLAY are not "
+         "set); --render draws into a file without one",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        QFile::remove(out);
+        const Outcome run = RunProgram(c.arguments, kNoDisplay);
+        EXPECT_EQ(run.code, c.code);
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        if (c.message.endsWith(QLatin1String("...")))
+            EXPECT_TRUE(run.err.startsWith(c.message.chopped(3))) << run.err.toStdString();
+        else
+            EXPECT_EQ(run.err, c.message.isEmpty() ? c.message : c.message + '\n');
+        EXPECT_EQ(run.err.count('\n'), c.message.isEmpty() ? 0 : 1);
+        EXPECT_EQ(QFile::exists(out), c.writes);
+    }
+}
+
+TEST_F(CommandLineTest, HelpAndVersionNeedNoDisplay) {
+    const Outcome help = RunProgram({"--help"}, kNoDisplay);
+    EXPECT_EQ(help.code, 0);
+    EXPECT_TRUE(help.out.startsWith("Usage: spherebox [options] [FILE.spherebox]"));
+    for (const char* option :
+         {"--projection <NAME>", "--smooth", "--guides", "--render <OUT>", "--scene <FILE>",
+          "--horizontal-angle <TEXT>", "--vertical-angle <TEXT>", "--distance <TEXT>",
+          "--window <LEFT,RIGHT,BOTTOM[,TOP]>", "--version"})
+        EXPECT_TRUE(help.out.contains(option)) << option;
+    const Outcome version = RunProgram({"--version"}, kNoDisplay);
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out, QStringLiteral("spherebox %1\n").arg(SPHEREBOX_VERSION));
+    EXPECT_TRUE(help.err.isEmpty() && version.err.isEmpty());
+}
+
+// One code path: the file holds the pixels that Start gives in the panel for the same texts.
+TEST_F(CommandLineTest, RenderedPngsAreThePanelsPictures) {
+    const struct {
+        const char* name;
+        QStringList options;
+        std::function<void()> type;
+    } cases[] = {
+        {"start-up", {}, [] {}},
+        {"options",
+         {"--horizontal-angle", "-70", "--vertical-angle", "12.5", "--distance", "6", "--window",
+          "-5,9,-8"},
+         [this] {
+             Type(panel->EditAlfa, "-70");
+             Type(panel->EditBeta, "12.5");
+             Type(panel->EditD, "6");
+             Type(panel->EditX1, "-5");
+             Type(panel->EditX2, "9");
+             Type(panel->EditY1, "-8");
+             Type(panel->EditAlfa, "-70"); // leaves the world window: the top is derived
+         }},
+        {"projection, smooth and guides",
+         {"--projection", "stereographic", "--smooth", "--guides", "--vertical-angle", "5"},
+         [this] {
+             Draw3D->Projection = TProjection::Stereographic;
+             Draw3D->Smooth = true;
+             Draw3D->Guides = true;
+             Type(panel->EditBeta, "5");
+         }},
+        {"window with top",
+         {"--window", "-3,3,-3,1e1", "--vertical-angle", "-80"},
+         [this] {
+             Type(panel->EditX1, "-3");
+             Type(panel->EditX2, "3");
+             Type(panel->EditY1, "-3");
+             Type(panel->EditBeta, "-80"); // leaving the bottom edge derives a top edge
+             panel->EditY2->setText("1e1");
+         }},
+    };
+    const Scene startUp = TakeScene(*panel, *Draw3D);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PutScene(*panel, *Draw3D, startUp);
+        const QString out = FilePath(QString::fromLatin1(c.name) + ".png");
+        const Outcome run = RunProgram(QStringList{"--render", out} + c.options);
+        ASSERT_EQ(run.code, 0) << run.err.toStdString();
+        c.type();
+        ClickStart();
+        const QImage png(out);
+        ASSERT_EQ(png.format(), QImage::Format_RGB32); // 24-bit, no alpha
+        EXPECT_EQ(png.convertToFormat(QImage::Format_RGB888),
+                  PictureImage(Draw3D->Image->Picture()));
+        EXPECT_GT(CountNotWhite(Draw3D->Image->Picture()), 0);
+    }
+}
+
+TEST_F(CommandLineTest, RenderedSvgFollowsTheRenderedPng) {
+    const QStringList view = {"--scene", FilePath("s.spherebox"), "--vertical-angle", "55"};
+    Scene scene = TakeScene(*panel, *Draw3D);
+    scene.vertices[4][2] = "4";
+    ASSERT_FALSE(WriteSceneFile(FilePath("s.spherebox"), scene));
+    ASSERT_EQ(RunProgram(QStringList{"--render", FilePath("s.png")} + view).code, 0);
+    ASSERT_EQ(RunProgram(QStringList{"--render", FilePath("s.svg")} + view).code, 0);
+    const QImage png(FilePath("s.png"));
+    QFile svg(FilePath("s.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&svg);
+    int polylines = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement ||
+            xml.name() != QLatin1String("polyline"))
+            continue;
+        ++polylines;
+        for (const QString& pair :
+             xml.attributes().value("points").toString().split(' ', Qt::SkipEmptyParts)) {
+            const double x = pair.section(',', 0, 0).toDouble();
+            const double y = pair.section(',', 1, 1).toDouble();
+            ASSERT_EQ(png.pixel(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))),
+                      qRgb(255, 0, 0))
+                << x << ", " << y;
+        }
+    }
+    EXPECT_FALSE(xml.hasError());
+    EXPECT_EQ(polylines, 12);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s PATH-OF-SPHEREBOX\n", argv[0]);
+        return 2;
+    }
+    gProgram = QString::fromLocal8Bit(argv[1]);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,206 @@
+// The guides: horizon, the circle at right angles to the view, the centre's cross and the
+// vanishing points, in light grey under the edges, recorded with their colour.
+#include <cmath>
+#include <string>
+
+#include "engine_fixture.h"
+
+namespace {
+
+constexpr std::uint32_t kGrey = 192 + 256u * 192 + 65536u * 192;
+
+// g(90 degrees) and the largest g, the distance of the horizon's ends from the centre in a
+// level view; infinite where the horizon runs off the picture.
+struct Extent {
+    TProjection projection;
+    double atRightAngle;
+    double farthest;
+};
+constexpr double kInfinite = 1e300;
+constexpr Extent kExtents[] = {
+    {TProjection::Orthographic, 1, 1},
+    {TProjection::Equisolid, 1.4142135623730951, 2},
+    {TProjection::Equidistant, 1.5707963267948966, 3.1415926535897932},
+    {TProjection::Stereographic, 2, kInfinite},
+    {TProjection::Rectilinear, kInfinite, kInfinite},
+};
+
+class GuidesTest : public ViewWindowTest {
+protected:
+    // A level view along the x axis: the centre on pixel (250, 250), 6.25 pixels per unit, a
+    // sphere of radius 8.
+    void SetLevelView() {
+        view.SetWindow(-40, 40, -40, 40);
+        view.SetViewpoint(view.Eye, 0, 0, 9);
+    }
+    bool IsGrey(int x, int y) { return PixelIs(view.Image->Picture(), x, y, 192, 192, 192); }
+    bool IsGreyOrRed(int x, int y) { return IsGrey(x, y) || IsRed({x, y}); }
+};
+
+TEST_F(GuidesTest, LevelViewHorizonIsTheHorizontalLineThroughTheCentre) {
+    for (const Extent& e : kExtents) {
+        const std::string name = ProjectionName(e.projection);
+        SetLevelView();
+        view.Projection = e.projection;
+        view.Guides = true;
+        view.ClearImage(255, 255, 255);
+        ASSERT_NO_THROW(view.DrawBox(InitialBox(), 255, 0, 0)) << name;
+        ASSERT_GT(view.Drawn.PathCount(), 0) << name;
+        const TDrawnPaths::Path& horizon = view.Drawn.PathAt(0); // the first guide drawn
+        EXPECT_EQ(horizon.color, kGrey) << name;
+        double left = 1e300, right = -1e300;
+        for (int i = 0; i < horizon.count; ++i) {
+            const TPoint2D& p = view.Drawn.PointAt(horizon.first + i);
+            ASSERT_EQ(p.y, 250.0) << name << ", sample " << i;
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+        }
+        const double reach = 8 * 6.25 * e.farthest;
+        if (e.farthest == kInfinite) {
+            EXPECT_LE(left, 0) << name;
+            EXPECT_GE(right, 500) << name;
+        } else {
+            EXPECT_NEAR(left, 250 - reach, 1e-6) << name;
+            EXPECT_NEAR(right, 250 + reach, 1e-6) << name;
+        }
+        const int first = static_cast<int>(std::max(0.0, std::ceil(250 - reach)));
+        const int last = static_cast<int>(std::min(499.0, std::floor(250 + reach) - 1));
+        for (int x = first; x <= last; ++x)
+            ASSERT_TRUE(IsGreyOrRed(x, 250)) << name << ", column " << x;
+    }
+    view.Guides = false;
+}
+
+TEST_F(GuidesTest, CircleAtRightAnglesCentreCrossAndVanishingPoints) {
+    for (const Extent& e : kExtents) {
+        const std::string name = ProjectionName(e.projection);
+        SetLevelView();
+        view.Projection = e.projection;
+        view.Guides = true;
+        view.ClearImage(255, 255, 255);
+        view.DrawBox(InitialBox(), 255, 0, 0);
+        const double radius = 8 * 6.25 * e.atRightAngle;
+
+        // The circle follows the horizon, closed, at its radius all round.
+        if (e.atRightAngle != kInfinite) {
+            ASSERT_GT(view.Drawn.PathCount(), 1) << name;
+            const TDrawnPaths::Path& circle = view.Drawn.PathAt(1);
+            EXPECT_EQ(circle.color, kGrey);
+            EXPECT_GT(circle.count, 16) << name;
+            for (int i = 0; i < circle.count; ++i) {
+                const TPoint2D& p = view.Drawn.PointAt(circle.first + i);
+                ASSERT_NEAR(std::hypot(p.x - 250, p.y - 250), radius, 1e-7 * radius) << name;
+            }
+            const TPoint2D& a = view.Drawn.PointAt(circle.first);
+            const TPoint2D& b = view.Drawn.PointAt(circle.first + circle.count - 1);
+            EXPECT_NEAR(a.x, b.x, 1e-9) << name;
+            EXPECT_NEAR(a.y, b.y, 1e-9) << name;
+            EXPECT_TRUE(IsGreyOrRed(static_cast<int>(std::lround(250 - radius)), 250)) << name;
+        }
+
+        for (int d = -5; d < 5; ++d) {
+            EXPECT_TRUE(IsGreyOrRed(250 + d, 250)) << name << ", cross at " << d;
+            EXPECT_TRUE(IsGreyOrRed(250, 250 + d)) << name << ", cross at " << d;
+        }
+
+        // The cube's edges run along x, y and z. Along x lies the view's axis: -x straight ahead
+        // at the centre, +x straight behind, at the centre in the orthographic picture and
+        // without image elsewhere. y and z lie at right angles to the view: on the circle, and
+        // nowhere in linear perspective.
+        std::vector<TPoint2D> expected = {{250, 250}};
+        if (e.projection == TProjection::Orthographic)
+            expected.push_back({250, 250});
+        if (e.atRightAngle != kInfinite) {
+            expected.insert(expected.end(), {{250 + radius, 250},
+                                             {250 - radius, 250},
+                                             {250, 250 - radius},
+                                             {250, 250 + radius}});
+        }
+        ASSERT_EQ(view.Drawn.CircleCount(), static_cast<int>(expected.size())) << name;
+        for (int k = 0; k < view.Drawn.CircleCount(); ++k) {
+            const TDrawnPaths::Circle& c = view.Drawn.CircleAt(k);
+            EXPECT_EQ(c.color, kGrey);
+            EXPECT_EQ(c.radius, 4);
+            bool found = false;
+            for (const TPoint2D& p : expected)
+                found = found || std::hypot(c.x - p.x, c.y - p.y) < 1e-9;
+            EXPECT_TRUE(found) << name << ": circle at " << c.x << ", " << c.y;
+            EXPECT_TRUE(IsGreyOrRed(static_cast<int>(std::lround(c.x + 4)),
+                                    static_cast<int>(std::lround(c.y))))
+                << name;
+        }
+    }
+    view.Guides = false;
+}
+
+// In the vanishing points' own terms: the image of every edge of a box that runs in the same
+// direction approaches the vanishing point of that direction.
+TEST_F(GuidesTest, VanishingPointsAreWhereParallelEdgesHead) {
+    view.SetWindow(-30, 30, -30, 30);
+    view.SetViewpoint(view.Eye, 20, 30, 9);
+    for (const TProjection p : kProjections) {
+        view.Projection = p;
+        view.Guides = true;
+        view.ClearImage(255, 255, 255);
+        view.DrawBox(InitialBox(), 255, 0, 0);
+        ASSERT_GT(view.Drawn.CircleCount(), 0) << ProjectionName(p);
+        for (int k = 0; k < view.Drawn.CircleCount(); ++k) {
+            const TDrawnPaths::Circle& c = view.Drawn.CircleAt(k);
+            // A point far along some edge's line, in one of the cube's three directions.
+            bool matched = false;
+            for (const TPoint3D dir :
+                 {TPoint3D{1, 0, 0, 0}, TPoint3D{0, 1, 0, 0}, TPoint3D{0, 0, 1, 0}}) {
+                for (const double sign : {1.0, -1.0}) {
+                    const double far = 1e9 * sign;
+                    TPoint2D q;
+                    if (!view.PicturePoint({dir.x * far, dir.y * far, dir.z * far, 1}, q))
+                        continue;
+                    const double x = view.ScaleX * q.x + view.ShiftX;
+                    const double y = view.ShiftY - view.ScaleY * q.y;
+                    matched = matched || std::hypot(x - c.x, y - c.y) < 1e-3;
+                }
+            }
+            EXPECT_TRUE(matched) << ProjectionName(p) << ": circle " << k;
+        }
+    }
+    view.Guides = false;
+}
+
+// Guides lie under the edges: with the default projection every red pixel of the plain picture
+// stays red, what is not red is white or grey, and the edges are still drawn with their 21
+// samples.
+TEST_F(GuidesTest, RedWinsWhereGuidesAndEdgesMeet) {
+    SetInitialView();
+    view.DrawBox(InitialBox(), 255, 0, 0);
+    platform::Raster plain = view.Image->Picture();
+
+    view.Guides = true;
+    view.ClearImage(255, 255, 255);
+    view.DrawBox(InitialBox(), 255, 0, 0);
+    view.Guides = false;
+    int grey = 0;
+    for (int y = 0; y < 500; ++y)
+        for (int x = 0; x < 500; ++x) {
+            ASSERT_EQ(IsRedAt(plain, x, y), IsRed({x, y})) << x << ", " << y;
+            if (!IsRed({x, y})) {
+                ASSERT_TRUE(IsWhite(x, y) || IsGrey(x, y)) << x << ", " << y;
+                grey += IsGrey(x, y);
+            }
+        }
+    EXPECT_GT(grey, 300);
+    // The upright A-A' passes through the centre (182, 182): red there, grey beside it.
+    EXPECT_TRUE(IsRed({182, 182}));
+    EXPECT_TRUE(IsGrey(178, 182));
+    int red = 0;
+    for (int k = 0; k < view.Drawn.PathCount(); ++k) {
+        const TDrawnPaths::Path& path = view.Drawn.PathAt(k);
+        EXPECT_TRUE(path.color == 255 || path.color == kGrey) << k;
+        if (path.color == 255) {
+            EXPECT_EQ(path.count, 21);
+            ++red;
+        }
+    }
+    EXPECT_EQ(red, 12);
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+// The program started with a scene on its command line, in a process of its own.
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+#include "ControlPanel.h"
+#include "Graph3d_2005.h"
+#include "image_view.h"
+#include "program.h"
+#include "raster_check.h"
+
+namespace {
+
+using Scenario = void (*)();
+Scenario gScenario = nullptr;
+
+// Runs the program with the arguments and a scenario played from its message loop once the
+// windows are up; ends the process with the program's exit code.
+[[noreturn]] void RunWith(std::vector<std::string> arguments, Scenario scenario) {
+    gScenario = scenario;
+    qAddPreRoutine([] {
+        QTimer::singleShot(300, gScenario);
+        QTimer::singleShot(10000, [] { std::_Exit(3); });
+    });
+    arguments.insert(arguments.begin(), "spherebox");
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::fflush(stderr);
+    std::exit(RunProgram(static_cast<int>(arguments.size()), argv.data(), {}));
+}
+
+std::string WriteScene(const QTemporaryDir& dir, const char* name, const QByteArray& json) {
+    QFile file(dir.filePath(QString::fromLatin1(name)));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(json);
+    return file.fileName().toStdString();
+}
+
+const QByteArray kScene = R"({"spherebox": 1,
+ "box": {"A": [0, 0, 0], "B": [4, 0, 0], "C": [4, 4, 0], "D": [0, 4, 0],
+         "A'": [0, 0, 4], "B'": [4, 0, 4], "C'": [4, 4, 4], "D'": [0, 4, 4]},
+ "horizontal_angle": "45", "vertical_angle": "10", "center_distance": "12",
+ "window": {"left": "-5", "right": "5", "bottom": "-5"}})";
+
+TEST(ProgramStartDeathTest, AGivenSceneIsOpenAndDrawnAtStart) {
+    QTemporaryDir dir;
+    const std::string scene = WriteScene(dir, "start.spherebox", kScene);
+    EXPECT_EXIT(RunWith({scene, "--distance", "15"},
+                        [] {
+                            std::fprintf(stderr, "angle %s distance %s top %s drawn %d\n",
+                                         qPrintable(Control_Panel->EditAlfa->text()),
+                                         qPrintable(Control_Panel->EditD->text()),
+                                         qPrintable(Control_Panel->EditY2->text()),
+                                         CountNotWhite(Draw3D->Image->Picture()) > 0);
+                            Draw3D->close();
+                        }),
+                ::testing::ExitedWithCode(0), "angle 45 distance 15 top 5.00 drawn 1");
+}
+
+TEST(ProgramStartDeathTest, ARefusedSceneIsShownAndTheStartUpPanelStays) {
+    QTemporaryDir dir;
+    const std::string scene = WriteScene(dir, "bad.spherebox", "{\"spherebox\": 1}");
+    EXPECT_EXIT(
+        RunWith({scene},
+                [] {
+                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    std::fprintf(stderr, "box: %s\n", box ? qPrintable(box->text()) : "none");
+                    if (box)
+                        box->button(QMessageBox::Ok)->click();
+                    QTimer::singleShot(50, [] {
+                        std::fprintf(stderr, "angle %s drawn %d\n",
+                                     qPrintable(Control_Panel->EditAlfa->text()),
+                                     CountNotWhite(Draw3D->Image->Picture()) > 0);
+                        Draw3D->close();
+                    });
+                }),
+        ::testing::ExitedWithCode(0),
+        "box: The scene \".*bad.spherebox\" cannot be opened: \"box\" is missing\\.\n"
+        "angle 20 drawn 0");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,240 @@
+// Scene files: what is read back, what is refused and why, and that a failed save keeps the old
+// file.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "scene_file.h"
+
+namespace {
+
+// The scene file as the README shows it: the panel's start-up texts, with the top as typed.
+const char* const kExample = R"({
+  "spherebox": 1,
+  "box": { "A": ["0", "0", "-2.5"], "B": ["5", "0", "-2.5"], "C": ["5", "5", "-2.5"],
+           "D": ["0", "5", "-2.5"], "A'": ["0", "0", "2.5"], "B'": ["5", "0", "2.5"],
+           "C'": ["5", "5", "2.5"], "D'": ["0", "5", "2.5"] },
+  "horizontal_angle": "20", "vertical_angle": "30", "center_distance": "9",
+  "window": { "left": "-4", "right": "7", "bottom": "-7", "top": "4" }
+})";
+
+Scene StartUpScene() {
+    Scene scene;
+    const char* const base[4][2] = {{"0", "0"}, {"5", "0"}, {"5", "5"}, {"0", "5"}};
+    for (int v = 0; v < 8; ++v) {
+        scene.vertices[v][0] = QString::fromLatin1(base[v % 4][0]);
+        scene.vertices[v][1] = QString::fromLatin1(base[v % 4][1]);
+        scene.vertices[v][2] = v < 4 ? QStringLiteral("-2.5") : QStringLiteral("2.5");
+    }
+    scene.horizontalAngle = QStringLiteral("20");
+    scene.verticalAngle = QStringLiteral("30");
+    scene.centerDistance = QStringLiteral("9");
+    scene.left = QStringLiteral("-4");
+    scene.right = QStringLiteral("7");
+    scene.bottom = QStringLiteral("-7");
+    scene.top = QStringLiteral("4");
+    return scene;
+}
+
+QByteArray Replaced(const char* from, const char* to) {
+    QByteArray text(kExample);
+    EXPECT_TRUE(text.contains(from)) << from;
+    return text.replace(from, to);
+}
+
+TEST(SceneFile, TheExampleReadsAsTheStartUpTexts) {
+    const SceneReading reading = ParseScene(kExample);
+    ASSERT_TRUE(reading.scene) << reading.error.toStdString();
+    EXPECT_EQ(*reading.scene, StartUpScene());
+}
+
+// Texts come back as they were typed, blanks and odd spellings included.
+TEST(SceneFile, WrittenScenesReadBackUnchanged) {
+    Scene scene = StartUpScene();
+    scene.vertices[6][1] = QStringLiteral("  5.000 ");
+    scene.vertices[0][2] = QStringLiteral("-2.5e0");
+    scene.horizontalAngle = QStringLiteral("1e400"); // the field keeps it; Start reports it
+    scene.centerDistance = QStringLiteral("+.5");
+    scene.top = QStringLiteral(" 1.3E+0036");
+    scene.verticalAngle = QString(30000, QLatin1Char('1'));
+    const SceneReading reading = ParseScene(SceneJson(scene));
+    ASSERT_TRUE(reading.scene) << reading.error.toStdString();
+    EXPECT_EQ(*reading.scene, scene);
+}
+
+TEST(SceneFile, NumbersBecomeTheirShortestTextsAndAMissingTopIsDerived) {
+    QByteArray text = Replaced(R"("horizontal_angle": "20")", R"("horizontal_angle": 37.5)");
+    text.replace(R"("B": ["5", "0", "-2.5"])", R"("B": [5, 1e-7, -2.5])");
+    text.replace(R"(, "top": "4")", "");
+    text.replace(R"("right": "7")", R"("right": 0.1)");
+    const SceneReading reading = ParseScene(text);
+    ASSERT_TRUE(reading.scene) << reading.error.toStdString();
+    EXPECT_EQ(reading.scene->horizontalAngle, QStringLiteral("37.5"));
+    EXPECT_EQ(reading.scene->vertices[1][0], QStringLiteral("5"));
+    EXPECT_EQ(reading.scene->vertices[1][1], QStringLiteral("1e-07"));
+    EXPECT_EQ(reading.scene->right, QStringLiteral("0.1"));
+    // -7 + (0.1 - -4), with the panel's two decimals.
+    EXPECT_EQ(reading.scene->top, QStringLiteral("-2.90"));
+}
+
+TEST(SceneFile, ChoicesAreReadWithTheirDefaults) {
+    Scene scene = StartUpScene();
+    for (const TProjection projection : kProjections)
+        for (const bool flag : {false, true}) {
+            scene.projection = projection;
+            scene.smooth = flag;
+            scene.guides = !flag;
+            const SceneReading reading = ParseScene(SceneJson(scene));
+            ASSERT_TRUE(reading.scene) << reading.error.toStdString();
+            EXPECT_EQ(*reading.scene, scene);
+        }
+    const SceneReading some = ParseScene(
+        Replaced(R"("spherebox": 1,)", R"("spherebox": 1, "projection": "rectilinear",)"));
+    ASSERT_TRUE(some.scene);
+    EXPECT_EQ(some.scene->projection, TProjection::Rectilinear);
+    EXPECT_FALSE(some.scene->smooth);
+    EXPECT_FALSE(some.scene->guides);
+}
+
+TEST(SceneFile, UnknownKeysAreIgnored) {
+    const SceneReading reading =
+        ParseScene(Replaced(R"("spherebox": 1,)", R"("spherebox": 1, "later": {"x": [1]},)"));
+    ASSERT_TRUE(reading.scene) << reading.error.toStdString();
+    EXPECT_EQ(*reading.scene, StartUpScene());
+}
+
+TEST(SceneFile, BadContentsAreRefusedWithTheFirstThingWrong) {
+    const struct {
+        const char* name;
+        QByteArray contents;
+        const char* message;
+    } cases[] = {
+        {"empty", "", "not JSON: line 1, column 1"},
+        {"not JSON", "spherebox 1", "not JSON: line 1, column 2: illegal value"},
+        {"truncated", QByteArray(kExample).left(200), "not JSON: line 5, column 9"},
+        {"binary garbage", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "not JSON"},
+        {"a list", "[1, 2]", "not a Spherebox scene"},
+        {"no version", Replaced(R"("spherebox": 1,)", ""), "\"spherebox\" is missing"},
+        {"version as text", Replaced(R"("spherebox": 1)", R"("spherebox": "1")"),
+         "\"spherebox\" must be the format version"},
+        {"version 0", Replaced(R"("spherebox": 1)", R"("spherebox": 0)"),
+         "\"spherebox\" must be the format version"},
+        {"future version", Replaced(R"("spherebox": 1)", R"("spherebox": 2)"),
+         "format version 2 and needs a newer Spherebox"},
+        // Found by fuzzing: a version beyond any integer type was converted to one.
+        {"huge version", Replaced(R"("spherebox": 1)", R"("spherebox": 1e79)"),
+         "format version 1e+79 and needs a newer Spherebox"},
+        {"no box", Replaced(R"("box")", R"("boxes")"), "\"box\" is missing"},
+        {"box as a list", Replaced(R"("box": {)", R"("box": [{)").replace("] },", "] }],"),
+         "\"box\" must be an object"},
+        {"missing vertex", Replaced(R"("C'")", R"("E")"), "\"box\".\"C'\" is missing"},
+        {"two coordinates", Replaced(R"(["5", "5", "-2.5"])", R"(["5", "5"])"),
+         "\"box\".\"C\" must be a list of three coordinates"},
+        {"null coordinate", Replaced(R"(["0", "5", "-2.5"])", R"(["0", null, "-2.5"])"),
+         "\"box\".\"D\"[2] must be a number or a text, not null"},
+        {"refused coordinate", Replaced(R"(["5", "0", "2.5"])", R"(["5", "0", "2,5"])"),
+         "\"box\".\"B'\"[3]: \"2,5\" is not a number"},
+        {"angle as true", Replaced(R"("20")", "true"),
+         "\"horizontal_angle\" must be a number or a text, not true or false"},
+        {"missing distance", Replaced(R"("center_distance": "9",)", ""),
+         "\"center_distance\" is missing"},
+        {"empty angle", Replaced(R"("30")", R"("")"), "\"vertical_angle\": \"\" is not a number"},
+        {"window as text", Replaced(R"("window": {)", R"("window": "x", "w": {)"),
+         "\"window\" must be an object"},
+        {"refused edge", Replaced(R"("bottom": "-7")", R"("bottom": "-7 m")"),
+         "\"window\".\"bottom\": \"-7 m\" is not a number"},
+        {"refused top", Replaced(R"("top": "4")", R"("top": "four")"),
+         "\"window\".\"top\": \"four\" is not a number"},
+        {"unknown projection",
+         Replaced(R"("spherebox": 1,)", R"("spherebox": 1, "projection": "Fisheye",)"),
+         "\"projection\": \"Fisheye\" is not one of orthographic, equisolid, equidistant, "
+         "stereographic, rectilinear"},
+        {"projection as a number",
+         Replaced(R"("spherebox": 1,)", R"("spherebox": 1, "projection": 2,)"),
+         "\"projection\" must be a text, one of orthographic"},
+        {"smooth as text", Replaced(R"("spherebox": 1,)", R"("spherebox": 1, "smooth": "yes",)"),
+         "\"smooth\" must be true or false"},
+        {"guides as a number", Replaced(R"("spherebox": 1,)", R"("spherebox": 1, "guides": 1,)"),
+         "\"guides\" must be true or false"},
+        {"top beyond range",
+         Replaced(R"(, "top": "4")", "")
+             .replace(R"("right": "7")", R"("right": "1e308")")
+             .replace(R"("left": "-4")", R"("left": "-1e308")"),
+         "has no \"top\", and the top edge cannot be derived from the other edges: Floating "
+         "point overflow."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SceneReading reading = ParseScene(c.contents);
+        EXPECT_FALSE(reading.scene);
+        EXPECT_TRUE(reading.error.contains(QString::fromUtf8(c.message)))
+            << reading.error.toStdString();
+    }
+}
+
+TEST(SceneFile, FilesTooLargeOrUnreadableAreRefused) {
+    QTemporaryDir dir;
+    const QString big = dir.filePath(QStringLiteral("big.spherebox"));
+    QFile file(big);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // A valid scene padded with blanks past the limit.
+    file.write(kExample);
+    file.write(QByteArray(kMaxSceneFileBytes, ' '));
+    file.close();
+    EXPECT_TRUE(ReadSceneFile(big).error.contains(QStringLiteral("larger than a scene can be")));
+    EXPECT_TRUE(ReadSceneFile(dir.filePath(QStringLiteral("none.spherebox")))
+                    .error.startsWith(QStringLiteral("cannot be read: ")));
+    EXPECT_TRUE(ReadSceneFile(dir.path()).error.startsWith(QStringLiteral("cannot be read: ")));
+}
+
+TEST(SceneFile, SaveAndReadRoundTrip) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cube.spherebox"));
+    Scene scene = StartUpScene();
+    scene.horizontalAngle = QStringLiteral("-12.25");
+    ASSERT_FALSE(WriteSceneFile(path, scene));
+    const SceneReading reading = ReadSceneFile(path);
+    ASSERT_TRUE(reading.scene) << reading.error.toStdString();
+    EXPECT_EQ(*reading.scene, scene);
+}
+
+// Runs the action without the rights of the super-user, who could write anywhere.
+template <class Action> void AsOrdinaryUser(Action&& action) {
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(seteuid(65534), 0);
+    }
+    action();
+    if (root) {
+        ASSERT_EQ(seteuid(0), 0);
+    }
+}
+
+TEST(SceneFile, AFailedSaveNamesTheReasonAndKeepsTheOldFile) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString path = folder + QStringLiteral("/kept.spherebox");
+    ASSERT_FALSE(WriteSceneFile(path, StartUpScene()));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther |
+                                    QFile::WriteOther);
+    QFile::setPermissions(folder,
+                          QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    Scene changed = StartUpScene();
+    changed.centerDistance = QStringLiteral("12");
+    std::optional<QString> error;
+    AsOrdinaryUser([&] { error = WriteSceneFile(path, changed); });
+    ASSERT_TRUE(error);
+    EXPECT_FALSE(error->isEmpty());
+    EXPECT_EQ(*ReadSceneFile(path).scene, StartUpScene());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("kept.spherebox")});
+
+    const std::optional<QString> missing =
+        WriteSceneFile(dir.filePath(QStringLiteral("no/such/folder/x.spherebox")), changed);
+    ASSERT_TRUE(missing);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+} // namespace
