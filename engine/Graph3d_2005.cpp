@@ -67,7 +67,16 @@ void TDraw3D::ClearImage(std::uint8_t red, std::uint8_t green, std::uint8_t blue
     // written.
     const int height = std::min(Image->height(), raster.Height());
     const int width = std::min(Image->width(), raster.Width());
-    if (height > 0 && width > 0) {
+    const std::size_t rowBytes = 3 * static_cast<std::size_t>(width);
+    if (height > 0 && width > 0 && red == green && green == blue) {
+        // A grey, white among them, is one byte repeated: a single fill when the rows carry no
+        // padding and span the whole raster, which a 500-pixel row (1500 bytes) does.
+        if (rowBytes == raster.BytesPerLine())
+            std::memset(raster.Row(0), red, rowBytes * static_cast<std::size_t>(height));
+        else
+            for (int r = 0; r < height; ++r)
+                std::memset(raster.Row(r), red, rowBytes);
+    } else if (height > 0 && width > 0) {
         std::uint8_t* first = raster.Row(0);
         for (int c = 0; c < width; ++c) {
             first[3 * c] = blue;
@@ -75,7 +84,6 @@ void TDraw3D::ClearImage(std::uint8_t red, std::uint8_t green, std::uint8_t blue
             first[3 * c + 2] = red;
         }
         // One row built, the others copied: the same bytes at the speed of a block copy.
-        const std::size_t rowBytes = 3 * static_cast<std::size_t>(width);
         for (int r = 1; r < height; ++r)
             std::memcpy(raster.Row(r), first, rowBytes);
     }

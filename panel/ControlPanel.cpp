@@ -180,6 +180,7 @@ void TControl_Panel::BuildControls() {
         edit->setGeometry(layout.left, layout.top, layout.width, kFieldHeight);
         this->*layout.field = edit;
         tabOrder.push_back({layout.tab, edit});
+        connect(edit, &QLineEdit::returnPressed, this, [this, edit] { StartFromField(edit); });
     }
     EditY2->setEnabled(false);
 
@@ -279,6 +280,14 @@ void TControl_Panel::Exit() {
 
 bool TControl_Panel::RunStart() {
     return Run(&TControl_Panel::BoxConstruct);
+}
+
+// Return in a world-window field stands for leaving it: the top edge is derived before Start, and
+// a refused field stops there with its one box.
+void TControl_Panel::StartFromField(QLineEdit* field) {
+    if ((field == EditX1 || field == EditX2 || field == EditY1) && !Run(&TControl_Panel::SetY2))
+        return;
+    RunStart();
 }
 
 bool TControl_Panel::Run(void (TControl_Panel::*handler)()) {

@@ -96,6 +96,8 @@ private:
     bool LeavesWorldWindowField(QObject* watched, QEvent* event) const;
     void FollowViewWindowState();
     void FitOuterSize();
+    // Return in a field: runs Start as its button does.
+    void StartFromField(QLineEdit* field);
 
     QLineEdit* refusedField_ = nullptr; // the field whose text the last handler refused
     bool refocusing_ = false;           // our own focus move back to a refused field

@@ -253,6 +253,47 @@ std::string FixedText2(double value) {
     return text;
 }
 
+namespace {
+// A whole number in the exponent form that the general notation gives it when its digits end in
+// zeros ("2e+01", "1.5e+03") written out in full ("20", "1500") when that is no longer: the same
+// decimal value, so it reads back the same.
+std::string WrittenOut(const std::string& text) {
+    const std::size_t e = text.find("e+");
+    if (e == std::string::npos)
+        return text;
+    const std::size_t signLength = text[0] == '-' ? 1 : 0;
+    std::string digits = text.substr(signLength, e - signLength);
+    std::size_t fractionDigits = 0;
+    if (const std::size_t point = digits.find('.'); point != std::string::npos) {
+        fractionDigits = digits.size() - point - 1;
+        digits.erase(point, 1);
+    }
+    const std::size_t exponent = std::stoul(text.substr(e + 2));
+    if (exponent < fractionDigits ||
+        exponent - fractionDigits + digits.size() + signLength > text.size())
+        return text;
+    return text.substr(0, signLength) + digits + std::string(exponent - fractionDigits, '0');
+}
+
+// Two digits fewer than the shortest text that reads back under correct rounding: where to begin
+// the search for the shortest. The reader's last bit may differ from correct rounding, which can
+// let a text of one digit less read back; texts of fewer digits lie too far off to.
+int SearchStart(double value) {
+    char buffer[64];
+    const char* const end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
+    std::string digits;
+    for (const char* c = buffer; c != end && *c != 'e'; ++c)
+        if (*c >= '0' && *c <= '9')
+            digits += *c;
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos)
+        return 1;
+    const int least = static_cast<int>(digits.find_last_not_of('0') - first + 1);
+    return least > 2 ? least - 2 : 1;
+}
+} // namespace
+
 std::string ShortestText(double value) {
     if (std::isnan(value))
         return {};
@@ -263,7 +304,7 @@ std::string ShortestText(double value) {
     // to_chars, unlike printf, never writes the locale's decimal point.
     char buffer[64];
     std::string text;
-    for (int precision = 1; precision <= 21; ++precision) {
+    for (int precision = SearchStart(value); precision <= 21; ++precision) {
         const auto end = std::to_chars(buffer, buffer + sizeof buffer, value,
                                        std::chars_format::general, precision)
                              .ptr;
@@ -277,7 +318,7 @@ std::string ShortestText(double value) {
         if (back && *back == value && std::signbit(*back) == std::signbit(value))
             break;
     }
-    return text;
+    return WrittenOut(text);
 }
 
 } // namespace platform

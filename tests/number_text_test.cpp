@@ -405,6 +405,17 @@ TEST(ShortestText, Table) {
         {-kInf, "-1e5120"},
         {kMax, "1.7976931348623157e+308"},
         {kTrueMin, "5e-324"},
+        // Whole numbers ending in zeros are written out while that is not longer.
+        {20.0, "20"},
+        {-1500.0, "-1500"},
+        {10000.0, "10000"},
+        {1e5, "1e+05"},
+        {1.2e6, "1200000"},
+        {1.2e7, "1.2e+07"},
+        {9999999999999996.0, "9999999999999996"},
+        {1e16, "1e+16"},
+        // Correct rounding needs 17 digits here; the reader takes these 16 back exactly.
+        {0x1.25737e240e686p+1, "2.292587058644872"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ShortestText(c.value), c.text) << std::hexfloat << c.value;

@@ -1,0 +1,92 @@
+#pragma once
+// Direct manipulation of the view window. Dragging the picture turns the box, the wheel zooms
+// the world window about the pointer (with Ctrl it moves the eye), and keys do either in steps.
+// Every gesture only writes the panel's view fields and then draws as Start does, so the fields
+// stay the one truth; each change is a step that undo and redo walk through.
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QUndoStack>
+#include <functional>
+
+#include "view_texts.h"
+
+class QAction;
+class QKeyEvent;
+class QMouseEvent;
+class QWheelEvent;
+class QWidget;
+class TControl_Panel;
+class TDraw3D;
+
+class TViewGestures : public QObject {
+    Q_OBJECT
+public:
+    // Attaches the gestures to the panel's view window, which owns them from then on.
+    static TViewGestures* Attach(TControl_Panel& panel, TDraw3D& view);
+
+    // Undo and redo of the view's changes. Their shortcuts (Ctrl+Z; Ctrl+Shift+Z and Ctrl+Y) act
+    // while the view window is active; the actions can be put in its menus as they are.
+    QAction* UndoAction() const { return undoAction_; }
+    QAction* RedoAction() const { return redoAction_; }
+    QUndoStack& Steps() { return steps_; }
+
+    // Draws the drag's latest pointer position, if one waits: what the event loop does once per
+    // pass during a drag.
+    void DrawPendingDrag();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TViewGestures(TControl_Panel& panel, TDraw3D& view);
+
+    // Turns the view fields' texts into new ones; returns false when a text it needs is one
+    // that the panel refuses. May throw a fault.
+    using Change = std::function<bool(TViewTexts&)>;
+    bool RunStep(const QString& name, int run, bool deriveTop, const Change& change);
+
+    bool OnMouse(QMouseEvent* event);
+    bool OnWheel(QWheelEvent* event);
+    bool OnKey(QKeyEvent* event);
+    void BeginDrag(QPoint at);
+    void EndDrag();
+    void Undo();
+    void Redo();
+    int NewRun() { return ++lastRun_; }
+
+    QPointer<TControl_Panel> panel_;
+    // The view window and its picture, kept as plain widgets: their events come to the filter
+    // also while the window is being destroyed, when it is a TDraw3D no more.
+    QWidget* window_;
+    QWidget* picture_;
+    QUndoStack steps_;
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
+    int lastRun_ = 0;
+    bool inStep_ = false; // a step runs; the error box's own event loop may be running inside it
+
+    // The drag: the texts and the point at the press, the latest point and the last one drawn.
+    bool dragging_ = false;
+    bool dragPending_ = false; // a draw of the latest point is queued for the event loop
+    int dragRun_ = 0;
+    TViewTexts pressTexts_;
+    QPoint pressAt_;
+    QPoint latestAt_;
+    QPoint drawnAt_;
+
+    // The wheel: notches close together are one run; after a failure the wheel is still until
+    // it pauses.
+    QElapsedTimer clock_;
+    qint64 lastWheelMs_ = 0;
+    int wheelRun_ = 0;
+    bool wheelMovesEye_ = false;
+    bool wheelFailed_ = false;
+
+    // The keys: a held key's repeats are one run; after a failure its repeats are ignored.
+    int keyRun_ = 0;
+    int lastKey_ = 0;
+    bool keyFailed_ = false;
+};
