@@ -100,6 +100,7 @@ bool ViewCommands::OpenScene(const QString& path, const SceneAdjustment& adjust)
     PutScene(*Control_Panel, *Draw3D, scene);
     ShowChoices();
     Control_Panel->ShowPanel();
+    emit SceneOpened();
     Control_Panel->RunStart();
     return true;
 }
@@ -119,6 +120,12 @@ bool ViewCommands::SavePicture(const QString& path, PictureFormat format) {
         return false;
     }
     return true;
+}
+
+void ViewCommands::AddUndo(QAction* undo, QAction* redo) {
+    QAction* first = menu_->actions().value(0);
+    menu_->insertActions(first, {undo, redo});
+    menu_->insertSeparator(first);
 }
 
 void ViewCommands::CopyPicture() {

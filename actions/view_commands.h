@@ -49,7 +49,14 @@ public:
     bool SavePicture(const QString& path, PictureFormat format);
     // Puts the picture on the clipboard as an image.
     void CopyPicture();
+    // Puts undo and redo of the view's changes at the head of the menu.
+    void AddUndo(QAction* undo, QAction* redo);
 
+signals:
+    // A scene was taken into the panel.
+    void SceneOpened();
+
+public:
     // Makes the menu's marks and the view window's title tell the view's projection, smooth
     // curves and guides.
     void ShowChoices();

@@ -5,10 +5,13 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "ControlPanel.h"
+#include "Graph3d_2005.h"
 #include "float_fault.h"
 #include "render.h"
 #include "spherebox_app.h"
 #include "view_commands.h"
+#include "view_gestures.h"
 
 namespace {
 
@@ -40,17 +43,19 @@ int Render(int argc, char** argv, const CommandLine& command) {
     return RenderPicture(command);
 }
 
-int OpenWindows(int argc, char** argv, const CommandLine& command,
-                const std::function<void()>& attach) {
+int OpenWindows(int argc, char** argv, const CommandLine& command) {
     if (!HasDisplay()) {
         Complain(QStringLiteral("no display to open the windows on (DISPLAY and WAYLAND_DISPLAY "
                                 "are not set); --render draws into a file without one"));
         return kExitFault;
     }
-    return RunSpherebox(argc, argv, [&command, &attach] {
+    return RunSpherebox(argc, argv, [&command] {
         auto* commands = new ViewCommands;
-        if (attach)
-            attach();
+        TViewGestures* gestures = TViewGestures::Attach(*Control_Panel, *Draw3D);
+        commands->AddUndo(gestures->UndoAction(), gestures->RedoAction());
+        // The steps back belong to the scene that was shown before.
+        QObject::connect(commands, &ViewCommands::SceneOpened, &gestures->Steps(),
+                         &QUndoStack::clear);
         if (command.scenePath.isEmpty() && !command.OverridesScene())
             return;
         // Once the windows are up, so that an error box has them to stand over.
@@ -64,7 +69,7 @@ int OpenWindows(int argc, char** argv, const CommandLine& command,
 
 } // namespace
 
-int RunProgram(int argc, char** argv, const std::function<void()>& attach) {
+int RunProgram(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -93,5 +98,5 @@ int RunProgram(int argc, char** argv, const std::function<void()>& attach) {
     case CommandLine::Mode::Windows:
         break;
     }
-    return OpenWindows(argc, argv, command, attach);
+    return OpenWindows(argc, argv, command);
 }

@@ -1,7 +1,10 @@
 // The program started with a scene on its command line, in a process of its own.
+#include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -14,6 +17,8 @@
 #include "image_view.h"
 #include "program.h"
 #include "raster_check.h"
+#include "view_commands.h"
+#include "view_gestures.h"
 
 namespace {
 
@@ -34,7 +39,7 @@ Scenario gScenario = nullptr;
         argv.push_back(argument.data());
     argv.push_back(nullptr);
     std::fflush(stderr);
-    std::exit(RunProgram(static_cast<int>(arguments.size()), argv.data(), {}));
+    std::exit(RunProgram(static_cast<int>(arguments.size()), argv.data()));
 }
 
 std::string WriteScene(const QTemporaryDir& dir, const char* name, const QByteArray& json) {
@@ -85,6 +90,31 @@ TEST(ProgramStartDeathTest, ARefusedSceneIsShownAndTheStartUpPanelStays) {
         ::testing::ExitedWithCode(0),
         "box: The scene \".*bad.spherebox\" cannot be opened: \"box\" is missing\\.\n"
         "angle 20 drawn 0");
+}
+
+// The windows come with the menu and the gestures; undo is in the menu, and the steps of the
+// scene shown before are forgotten when another is opened.
+TEST(ProgramStartDeathTest, UndoIsInTheMenuAndAnOpenedSceneStartsAfresh) {
+    QTemporaryDir dir;
+    static std::string scene;
+    scene = WriteScene(dir, "fresh.spherebox", kScene);
+    EXPECT_EXIT(RunWith({},
+                        [] {
+                            auto* commands = Draw3D->findChild<ViewCommands*>();
+                            auto* gestures = Draw3D->findChild<TViewGestures*>();
+                            const QList<QAction*> menu = commands->ContextMenu()->actions();
+                            QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+                            QApplication::sendEvent(Draw3D, &left);
+                            const QString seen =
+                                QStringLiteral("menu %1, %2; steps %3; ")
+                                    .arg(menu.value(0)->text(), menu.value(1)->text())
+                                    .arg(gestures->Steps().count());
+                            commands->OpenScene(QString::fromStdString(scene));
+                            std::fprintf(stderr, "%safter opening %d\n", qPrintable(seen),
+                                         static_cast<int>(gestures->Steps().count()));
+                            Draw3D->close();
+                        }),
+                ::testing::ExitedWithCode(0), "menu Undo Turn, Redo; steps 1; after opening 0");
 }
 
 } // namespace
