@@ -39,6 +39,9 @@ public:
     }
     // Starts a new curve with a full budget of samples.
     void BeginCurve() { budget_ = kMaxSamples; }
+    // What is left of the budget: refinement stops when fewer than 2 remain; the ends and
+    // middle of each part of a piece are taken beyond it.
+    int SamplesLeft() const { return budget_; }
     // The polyline through the ends of the piece [first, last] and the given parameters inside
     // it (at most kMaxParameters), in order; a sample without image breaks it.
     static constexpr int kMaxParameters = 64;
