@@ -97,23 +97,20 @@ bool TPictureMapping::World(const TVector& v, long double& x, long double& y) co
         h = 1 / pz;
     } else {
         const long double rho2 = px * px + py * py;
-        const long double n = sqrtl(rho2 + pz * pz);
-        if (n == 0)
+        const long double n2 = rho2 + pz * pz;
+        if (n2 == 0)
             return false;
         if (projection_ == TProjection::Orthographic) {
-            h = 1 / n;
+            h = 1 / sqrtl(n2);
+        } else if (pz < 0 && rho2 <= kStraightBehind * kStraightBehind * n2) {
+            return false;
+        } else if (projection_ == TProjection::Equidistant) {
+            const long double rho = sqrtl(rho2);
+            h = rho > 0 ? ArcTangent2(rho, pz) / rho : 0; // straight ahead: the centre
         } else {
-            if (pz < 0 && rho2 <= kStraightBehind * kStraightBehind * (n * n))
-                return false;
+            const long double n = sqrtl(n2);
             const long double w = pz >= 0 ? n + pz : rho2 / (n - pz); // n (1 + cos theta)
-            if (projection_ == TProjection::Stereographic) {
-                h = 2 / w;
-            } else if (projection_ == TProjection::Equisolid) {
-                h = sqrtl(2 / (n * w));
-            } else {
-                const long double rho = sqrtl(rho2);
-                h = rho > 0 ? ArcTangent2(rho, pz) / rho : 0; // straight ahead: the centre
-            }
+            h = projection_ == TProjection::Stereographic ? 2 / w : sqrtl(2 / (n * w));
         }
     }
     const long double k = radius_ * h;
