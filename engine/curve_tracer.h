@@ -8,7 +8,7 @@
 #include "picture_mapping.h"
 
 // A segment, v(t) = a + t b, or a great circle, v(t) = a cos t + b sin t with a and b orthogonal
-// unit vectors: the directions from the eye along it.
+// unit vectors: the directions from the eye along it, in the view's frame.
 struct TDirectionCurve {
     bool circle = false;
     TVector a, b;

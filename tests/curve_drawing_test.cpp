@@ -128,7 +128,8 @@ protected:
         mapping.Set(projection, view.Eye, view.AxisX, view.AxisY, view.AxisZ, view.ScaleX,
                     view.ScaleY, view.ShiftX, view.ShiftY);
         const TVector eye = ToVector(view.Eye);
-        return SegmentPieces(mapping, from - eye, to - from, 1, pieces);
+        return SegmentPieces(mapping, mapping.ToFrame(from - eye), mapping.ToFrame(to - from), 1,
+                             pieces);
     }
     TPictureMapping mapping;
 };
@@ -209,7 +210,7 @@ TEST_F(PiecesTest, NoChordAcrossAJumpItWasNotToldOf) {
     tracer->BeginCurve();
     // From (12, -3, 0) to (12, 2, 0), seen from (9, 0, 0): straight behind the eye at t = 3/5,
     // a parameter no halving reaches.
-    const TDirectionCurve segment{false, {3, -3, 0}, {0, 5, 0}};
+    const TDirectionCurve segment{false, mapping.ToFrame({3, -3, 0}), mapping.ToFrame({0, 5, 0})};
     const long double knots[2] = {0, 1};
     tracer->TraceAdaptive(segment, knots, 2);
     // The image lies on the centre's row, beyond 8 * 135 degrees from the centre on each side
@@ -240,7 +241,7 @@ TEST_F(PiecesTest, ACurveTakesAtMostTheBoundOfSamples) {
     tracer->BeginCurve();
     const long double knots[5] = {0, 1.5707963267948966L, 3.1415926535897932L, 4.7123889803846899L,
                                   6.2831853071795865L};
-    tracer->TraceAdaptive(TDirectionCurve{true, mapping.Right(), mapping.Up()}, knots, 5);
+    tracer->TraceAdaptive(TDirectionCurve{true, {1, 0, 0}, {0, 1, 0}}, knots, 5);
     EXPECT_GE(tracer->SamplesLeft(), -9);
     EXPECT_LE(tracer->SamplesLeft(), 1);
     EXPECT_EQ(platform::detail::X87Status() & platform::detail::kFaults, 0);
