@@ -19,13 +19,10 @@ public:
              double shiftX, double shiftY);
 
     TProjection Projection() const { return projection_; }
-    // The frame's axes in space.
+    // The picture's right direction in space, and the viewing direction, from the eye towards
+    // the origin.
     const TVector& Right() const { return right_; }
-    const TVector& Up() const { return up_; }
-    // The viewing direction, from the eye towards the origin.
     const TVector& Forward() const { return forward_; }
-    // |Eye| - 1, the sphere's signed radius: the picture's scale.
-    long double Radius() const { return radius_; }
 
     // The vector v of space in the view's frame.
     TVector ToFrame(const TVector& v) const {
@@ -53,9 +50,9 @@ public:
     // Prepares Misses for the pixel box [left, right] x [top, bottom].
     void SetShownBox(long double left, long double top, long double right, long double bottom);
     // True when no direction on the arc from a to b (in the view's frame; the shorter arc, less
-    // than half a turn) has
-    // its image in the shown box: the image of the arc lies wholly outside the ring of distances
-    // from the centre that the box spans, or outside the sector of azimuths it spans.
+    // than half a turn) has its image in the shown box: the image of the arc lies wholly outside
+    // the ring of distances from the centre that the box spans, or outside the sector of
+    // azimuths it spans.
     bool Misses(const TVector& a, const TVector& b) const;
 
 private:
