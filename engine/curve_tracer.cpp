@@ -37,6 +37,7 @@ void TCurveTracer::TraceFixed(const TDirectionCurve& curve, long double first, l
     const auto take = [&](long double t) {
         Point& p = points_[made++];
         p.shown = mapping_->Pixel(curve.At(t), p.x, p.y);
+        p.inside = p.shown && pen_->Inside(p.x, p.y);
     };
     take(first);
     for (int i = 0; i < count && i < kMaxParameters; ++i)
@@ -45,8 +46,11 @@ void TCurveTracer::TraceFixed(const TDirectionCurve& curve, long double first, l
     take(last);
     pen_->Lift();
     for (int i = 1; i < made; ++i) {
-        if (points_[i - 1].shown && points_[i].shown)
-            pen_->Chord(points_[i - 1].x, points_[i - 1].y, points_[i].x, points_[i].y);
+        const Point &a = points_[i - 1], &b = points_[i];
+        if (a.inside && b.inside)
+            pen_->ChordInside(a.x, a.y, b.x, b.y);
+        else if (a.shown && b.shown)
+            pen_->ClippedChord(a.x, a.y, b.x, b.y);
         else
             pen_->Lift();
     }

@@ -75,6 +75,7 @@ private:
     struct Point {
         long double x = 0, y = 0;
         bool shown = false;
+        bool inside = false; // in the pen's clip box
     };
     Point points_[kMaxParameters + 2];
 
