@@ -232,7 +232,7 @@ void TDraw3D::PrepareMapping() {
 bool TDraw3D::PicturePoint(TPoint3D p, TPoint2D& q) {
     PrepareMapping();
     long double x, y;
-    if (!mapping_.World(ToVector(p) - ToVector(Eye), x, y))
+    if (!mapping_.World(mapping_.ToFrame(ToVector(p) - ToVector(Eye)), x, y))
         return false;
     q.x = static_cast<double>(x);
     q.y = static_cast<double>(y);
@@ -265,7 +265,8 @@ void TDraw3D::DrawBoxChosen(const TBox& box, std::uint8_t red, std::uint8_t gree
     const TVector eye = ToVector(Eye);
     for (const auto& edge : kEdges) {
         const TVector first = ToVector(box.vertex[edge[0]]);
-        const TDirectionCurve segment{false, first - eye, ToVector(box.vertex[edge[1]]) - first};
+        const TDirectionCurve segment{false, mapping_.ToFrame(first - eye),
+                                      mapping_.ToFrame(ToVector(box.vertex[edge[1]]) - first)};
         TPiece pieces[3];
         const int made = SegmentPieces(mapping_, segment.a, segment.b, end, pieces);
         tracer_.BeginCurve();

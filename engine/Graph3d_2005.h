@@ -91,7 +91,8 @@ private:
     // Takes the chosen projection, the eye, the axes and the window into the mapping.
     void PrepareMapping();
     // DrawBox with a projection, smooth curves or guides chosen: guides first, then the edges,
-    // broken where their images are and clipped, never faulting.
+    // broken where their images are and clipped, never faulting; only the orthographic edges
+    // through 21 samples are drawn as in the plain picture, faults included.
     void DrawBoxChosen(const TBox& box, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 
     // Fixed storage of the drawing beyond the plain picture.

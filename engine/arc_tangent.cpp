@@ -11,7 +11,6 @@ constexpr long double kThird = 0.333333333333333333333333L;
 constexpr long double kFifth = 0.2L;
 constexpr long double kSeventh = 0.142857142857142857142857L;
 constexpr long double kNinth = 0.111111111111111111111111L;
-constexpr long double kEleventh = 0.090909090909090909090909L;
 // atan(k / 32) for k = 0 to 32.
 constexpr long double kTable[33] = {
     0.000000000000000000000000L, 0.031239833430268276253712L, 0.062418809995957348473979L,
@@ -32,7 +31,7 @@ constexpr long double kTable[33] = {
 long double ArcTangent2(long double y, long double x) {
     // Reduced to atan(q) with q = low / high in [0, 1], then to the nearest table entry c:
     // atan(q) = atan(c) + atan(r) with r = (q - c) / (1 + q c), |r| <= 1/64, where the series
-    // up to r^11 leaves an error below 2^-80.
+    // up to r^9 leaves an error below 2^-69.
     const long double ax = x < 0 ? -x : x;
     const bool steep = y > ax;
     const long double low = steep ? ax : y, high = steep ? y : ax;
@@ -41,9 +40,10 @@ long double ArcTangent2(long double y, long double x) {
     const int k = platform::RoundToInt32(low / high * 32);
     const long double c = k * 0.03125L;
     const long double r = (low - c * high) / (high + c * low);
-    const long double r2 = r * r;
+    // In Estrin's order, so that the products run side by side.
+    const long double u = r * r, u2 = u * u;
     const long double series =
-        r * (1 - r2 * (kThird - r2 * (kFifth - r2 * (kSeventh - r2 * (kNinth - r2 * kEleventh)))));
+        r * ((1 - u * kThird) + u2 * ((kFifth - u * kSeventh) + u2 * kNinth));
     long double angle = kTable[k] + series;
     if (steep)
         angle = kPi / 2 - angle;

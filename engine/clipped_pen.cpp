@@ -57,11 +57,7 @@ void TClippedPen::Start(platform::Canvas& canvas, TDrawnPaths& drawn, int width,
     canvas.SetPenColor(color);
 }
 
-void TClippedPen::Chord(long double x0, long double y0, long double x1, long double y1) {
-    if (Inside(x0, y0) && Inside(x1, y1)) {
-        Draw(x0, y0, x1, y1, false, false);
-        return;
-    }
+void TClippedPen::ClippedChord(long double x0, long double y0, long double x1, long double y1) {
     const bool firstNear = Abs(x0 - centreX_) + Abs(y0 - centreY_) <= kFar;
     const bool secondNear = Abs(x1 - centreX_) + Abs(y1 - centreY_) <= kFar;
     long double ax = x0, ay = y0, bx = x1, by = y1;

@@ -7,6 +7,7 @@
 
 #include "canvas.h"
 #include "drawn_paths.h"
+#include "float_fault.h"
 
 class TClippedPen {
 public:
@@ -22,12 +23,33 @@ public:
     void Lift() { down_ = false; }
     // Draws the chord from (x0, y0) to (x1, y1), continuing the polyline when the pen rests on
     // the chord's start.
-    void Chord(long double x0, long double y0, long double x1, long double y1);
-
-private:
+    void Chord(long double x0, long double y0, long double x1, long double y1) {
+        if (Inside(x0, y0) && Inside(x1, y1))
+            ChordInside(x0, y0, x1, y1);
+        else
+            ClippedChord(x0, y0, x1, y1);
+    }
+    // Whether (x, y) lies in the clip box.
     bool Inside(long double x, long double y) const {
         return x >= left_ && x <= right_ && y >= top_ && y <= bottom_;
     }
+    // Chord for a chord whose ends are known to lie in the clip box; most do, and are drawn
+    // here without a call.
+    void ChordInside(long double x0, long double y0, long double x1, long double y1) {
+        if (!down_) {
+            canvas_->MoveTo(platform::RoundToInt32(x0), platform::RoundToInt32(y0));
+            if (record_)
+                drawn_->Begin(static_cast<double>(x0), static_cast<double>(y0), color_);
+        }
+        canvas_->LineTo(platform::RoundToInt32(x1), platform::RoundToInt32(y1));
+        if (record_)
+            drawn_->Add(static_cast<double>(x1), static_cast<double>(y1));
+        down_ = true;
+    }
+    // Chord for a chord with an end outside the clip box.
+    void ClippedChord(long double x0, long double y0, long double x1, long double y1);
+
+private:
     // Draws a chord that lies in the box; a clipped end starts or ends the polyline there.
     void Draw(long double x0, long double y0, long double x1, long double y1, bool startClipped,
               bool endClipped);

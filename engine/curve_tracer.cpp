@@ -37,6 +37,7 @@ void TCurveTracer::TraceFixed(const TDirectionCurve& curve, long double first, l
     const auto take = [&](long double t) {
         Point& p = points_[made++];
         p.shown = mapping_->Pixel(curve.At(t), p.x, p.y);
+        p.inside = p.shown && pen_->Inside(p.x, p.y);
     };
     take(first);
     for (int i = 0; i < count && i < kMaxParameters; ++i)
@@ -45,8 +46,11 @@ void TCurveTracer::TraceFixed(const TDirectionCurve& curve, long double first, l
     take(last);
     pen_->Lift();
     for (int i = 1; i < made; ++i) {
-        if (points_[i - 1].shown && points_[i].shown)
-            pen_->Chord(points_[i - 1].x, points_[i - 1].y, points_[i].x, points_[i].y);
+        const Point &a = points_[i - 1], &b = points_[i];
+        if (a.inside && b.inside)
+            pen_->ChordInside(a.x, a.y, b.x, b.y);
+        else if (a.shown && b.shown)
+            pen_->ClippedChord(a.x, a.y, b.x, b.y);
         else
             pen_->Lift();
     }
@@ -73,12 +77,12 @@ void TCurveTracer::Refine(const TDirectionCurve& curve, const Sample& first, con
             pen_->Lift();
             continue;
         }
-        const bool endsShown = i.first.shown && i.middle.shown && i.last.shown;
+        const bool threeShown = i.first.shown && i.middle.shown && i.last.shown;
         if (budget_ < 2) {
             // Out of samples: the chord stands for the curve unless the middle shows a jump.
             const long double a = Distance(i.first.x, i.first.y, i.middle.x, i.middle.y);
             const long double b = Distance(i.middle.x, i.middle.y, i.last.x, i.last.y);
-            if (endsShown && std::max(a, b) <= 4 * std::min(a, b) + kTolerance)
+            if (threeShown && std::max(a, b) <= 4 * std::min(a, b) + kTolerance)
                 Chord(i.first, i.last);
             else
                 pen_->Lift();
@@ -87,7 +91,7 @@ void TCurveTracer::Refine(const TDirectionCurve& curve, const Sample& first, con
         const Sample q1 = Evaluate(curve, (i.first.t + i.middle.t) / 2);
         const Sample q3 = Evaluate(curve, (i.middle.t + i.last.t) / 2);
         const Sample* const points[5] = {&i.first, &q1, &i.middle, &q3, &i.last};
-        bool shown = endsShown && q1.shown && q3.shown;
+        const bool shown = threeShown && q1.shown && q3.shown;
         bool follows = false, balanced = false;
         if (shown) {
             // The chord follows the curve when the three inner samples lie near it, and the

@@ -8,7 +8,7 @@
 #include "picture_mapping.h"
 
 // A segment, v(t) = a + t b, or a great circle, v(t) = a cos t + b sin t with a and b orthogonal
-// unit vectors: the directions from the eye along it.
+// unit vectors: the directions from the eye along it, in the view's frame.
 struct TDirectionCurve {
     bool circle = false;
     TVector a, b;
@@ -39,6 +39,9 @@ public:
     }
     // Starts a new curve with a full budget of samples.
     void BeginCurve() { budget_ = kMaxSamples; }
+    // What is left of the budget: refinement stops when fewer than 2 remain; the ends and
+    // middle of each part of a piece are taken beyond it.
+    int SamplesLeft() const { return budget_; }
     // The polyline through the ends of the piece [first, last] and the given parameters inside
     // it (at most kMaxParameters), in order; a sample without image breaks it.
     static constexpr int kMaxParameters = 64;
@@ -72,6 +75,7 @@ private:
     struct Point {
         long double x = 0, y = 0;
         bool shown = false;
+        bool inside = false; // in the pen's clip box
     };
     Point points_[kMaxParameters + 2];
 

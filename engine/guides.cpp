@@ -46,7 +46,7 @@ void DrawHorizon(const TPictureMapping& mapping, TCurveTracer& tracer) {
     const long double ahead = Dot(toward, mapping.Forward());
     if (ahead < 0)
         toward = -toward;
-    const TDirectionCurve horizon{true, toward, right};
+    const TDirectionCurve horizon{true, mapping.ToFrame(toward), mapping.ToFrame(right)};
     tracer.BeginCurve();
     switch (mapping.Projection()) {
     case TProjection::Orthographic:
@@ -106,7 +106,7 @@ void DrawGuides(const TPictureMapping& mapping, TCurveTracer& tracer, TClippedPe
     if (mapping.Projection() != TProjection::Rectilinear) {
         // The directions at right angles to the view: one circle around the centre.
         tracer.BeginCurve();
-        TraceArcs(tracer, TDirectionCurve{true, mapping.Right(), mapping.Up()}, 0, 2 * kPi, 4);
+        TraceArcs(tracer, TDirectionCurve{true, {1, 0, 0}, {0, 1, 0}}, 0, 2 * kPi, 4);
     }
 
     long double cx, cy;
@@ -136,7 +136,7 @@ void DrawGuides(const TPictureMapping& mapping, TCurveTracer& tracer, TClippedPe
         seen[directions++] = unit;
         for (const long double sign : {1.0L, -1.0L}) {
             long double x, y;
-            if (mapping.Pixel(sign * unit, x, y))
+            if (mapping.Pixel(mapping.ToFrame(sign * unit), x, y))
                 DrawVanishingPoint(pen, drawn, width, height, x, y);
         }
     }

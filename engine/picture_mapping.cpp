@@ -14,14 +14,14 @@ constexpr long double kStraightBehind = 0x1p-50L;
 constexpr long double kCullMargin = 0x1p-40L;
 constexpr long double kPi = 3.14159265358979323846264338327950288L;
 
-// The largest and least cosine of the angle between the unit vector f and the directions on the
-// shorter arc from a to b; false when the arc is not defined (a or b zero, or the two opposite).
-bool CosineRange(const TVector& a, const TVector& b, const TVector& f, long double& most,
-                 long double& least) {
+// The largest and least cosine of the angle between the view (the frame's z axis) and the
+// directions on the shorter arc from a to b; false when the arc is not defined (a or b zero, or
+// the two opposite).
+bool CosineRange(const TVector& a, const TVector& b, long double& most, long double& least) {
     const long double na = Length(a), nb = Length(b);
     if (na == 0 || nb == 0)
         return false;
-    const long double ca = Dot(a, f) / na, cb = Dot(b, f) / nb;
+    const long double ca = a.z / na, cb = b.z / nb;
     most = std::max(ca, cb);
     least = std::min(ca, cb);
     const TVector normal = Cross(a, b);
@@ -29,11 +29,11 @@ bool CosineRange(const TVector& a, const TVector& b, const TVector& f, long doub
     const long double tiny = 0x1p-60L * na * nb;
     if (n2 <= tiny * tiny)
         return Dot(a, b) > 0;
-    // The directions nearest f and -f on the whole great circle: each lies on the arc when it is
-    // on b's side of a and on a's side of b.
-    const long double sideA = Dot(Cross(a, f), normal), sideB = Dot(Cross(f, b), normal);
-    const long double fn = Dot(f, normal);
-    const long double extreme = sqrtl(std::max(0.0L, 1 - fn * fn / n2));
+    // The directions nearest the view and straight behind on the whole great circle: each lies
+    // on the arc when it is on b's side of a and on a's side of b.
+    const long double sideA = a.y * normal.x - a.x * normal.y; // (a x z) . normal
+    const long double sideB = b.x * normal.y - b.y * normal.x; // (z x b) . normal
+    const long double extreme = sqrtl(std::max(0.0L, 1 - normal.z * normal.z / n2));
     if (sideA >= 0 && sideB >= 0)
         most = std::max(most, extreme);
     if (sideA <= 0 && sideB <= 0)
@@ -69,15 +69,15 @@ void TPictureMapping::Set(TProjection projection, const TPoint3D& eye, const TPo
                           const TPoint2D& axisY, const TPoint2D& axisZ, double scaleX,
                           double scaleY, double shiftX, double shiftY) {
     projection_ = projection;
-    eye_ = ToVector(eye);
     // Each axis holds a unit vector's components on the picture's right and up directions.
     right_ = {axisX.x, axisY.x, axisZ.x};
     up_ = {axisX.y, axisY.y, axisZ.y};
-    const long double distance = Length(eye_);
+    const TVector toEye = ToVector(eye);
+    const long double distance = Length(toEye);
     radius_ = distance - 1;
     // Right, up and the direction towards the eye form a right-handed frame; with the eye on the
     // origin the view looks the way it would from any positive distance.
-    forward_ = distance > 0 ? (-1 / distance) * eye_ : Cross(up_, right_);
+    forward_ = distance > 0 ? (-1 / distance) * toEye : Cross(up_, right_);
     scaleX_ = scaleX;
     scaleY_ = scaleY;
     shiftX_ = shiftX;
@@ -86,7 +86,7 @@ void TPictureMapping::Set(TProjection projection, const TPoint3D& eye, const TPo
 }
 
 bool TPictureMapping::World(const TVector& v, long double& x, long double& y) const {
-    const long double px = Dot(v, right_), py = Dot(v, up_), pz = Dot(v, forward_);
+    const long double px = v.x, py = v.y, pz = v.z;
     // h = g(theta) / rho, from sin theta = rho / n and cos theta = z / n without trigonometry
     // where it can be avoided; n + z is formed without cancellation on either side of the eye's
     // plane.
@@ -97,23 +97,20 @@ bool TPictureMapping::World(const TVector& v, long double& x, long double& y) co
         h = 1 / pz;
     } else {
         const long double rho2 = px * px + py * py;
-        const long double n = sqrtl(rho2 + pz * pz);
-        if (n == 0)
+        const long double n2 = rho2 + pz * pz;
+        if (n2 == 0)
             return false;
         if (projection_ == TProjection::Orthographic) {
-            h = 1 / n;
+            h = 1 / sqrtl(n2);
+        } else if (pz < 0 && rho2 <= kStraightBehind * kStraightBehind * n2) {
+            return false;
+        } else if (projection_ == TProjection::Equidistant) {
+            const long double rho = sqrtl(rho2);
+            h = rho > 0 ? ArcTangent2(rho, pz) / rho : 0; // straight ahead: the centre
         } else {
-            if (pz < 0 && rho2 <= kStraightBehind * kStraightBehind * (n * n))
-                return false;
+            const long double n = sqrtl(n2);
             const long double w = pz >= 0 ? n + pz : rho2 / (n - pz); // n (1 + cos theta)
-            if (projection_ == TProjection::Stereographic) {
-                h = 2 / w;
-            } else if (projection_ == TProjection::Equisolid) {
-                h = sqrtl(2 / (n * w));
-            } else {
-                const long double rho = sqrtl(rho2);
-                h = rho > 0 ? ArcTangent2(rho, pz) / rho : 0; // straight ahead: the centre
-            }
+            h = projection_ == TProjection::Stereographic ? 2 / w : sqrtl(2 / (n * w));
         }
     }
     const long double k = radius_ * h;
@@ -174,7 +171,7 @@ bool TPictureMapping::Misses(const TVector& a, const TVector& b) const {
     if (!culls_)
         return false;
     long double most, least;
-    if (!CosineRange(a, b, forward_, most, least))
+    if (!CosineRange(a, b, most, least))
         return false;
     if (projection_ != TProjection::Orthographic) {
         if (most < cosOuter_ - kCullMargin || least > cosInner_ + kCullMargin)
@@ -196,8 +193,8 @@ bool TPictureMapping::Misses(const TVector& a, const TVector& b) const {
     // the radius is negative), and an arc of less than half a turn sweeps the azimuths between
     // its ends the short way round.
     const long double sign = radius_ < 0 ? -1 : 1;
-    const long double ax = sign * Dot(a, right_), ay = sign * Dot(a, up_);
-    const long double bx = sign * Dot(b, right_), by = sign * Dot(b, up_);
+    const long double ax = sign * a.x, ay = sign * a.y;
+    const long double bx = sign * b.x, by = sign * b.y;
     if ((ax == 0 && ay == 0) || (bx == 0 && by == 0))
         return false;
     const long double turn = ax * by - ay * bx;

@@ -1,7 +1,10 @@
 #pragma once
 // Where a direction seen from the eye lands on the picture in each projection, and which arcs of
-// directions cannot land in a given part of the picture. Everything in extended precision, and
-// nothing here can raise a floating-point fault for finite input.
+// directions cannot land in a given part of the picture. Directions are given in the view's
+// frame: x along the picture's right, y along its up, z along the view, from the eye towards the
+// origin; a curve is turned into that frame once, and each of its samples costs no turning.
+// Everything in extended precision, and nothing here can raise a floating-point fault for finite
+// input.
 
 #include "extended_vector.h"
 #include "geometry_types.h"
@@ -16,19 +19,21 @@ public:
              double shiftX, double shiftY);
 
     TProjection Projection() const { return projection_; }
-    const TVector& Eye() const { return eye_; }
+    // The picture's right direction in space, and the viewing direction, from the eye towards
+    // the origin.
     const TVector& Right() const { return right_; }
-    const TVector& Up() const { return up_; }
-    // The viewing direction, from the eye towards the origin.
     const TVector& Forward() const { return forward_; }
-    // |Eye| - 1, the sphere's signed radius: the picture's scale.
-    long double Radius() const { return radius_; }
 
-    // Picture-plane point, in world units, of the direction v from the eye; false when v has no
-    // image (v is zero, lies straight behind the eye where that has no image, or, in linear
-    // perspective, does not point in front of the eye).
+    // The vector v of space in the view's frame.
+    TVector ToFrame(const TVector& v) const {
+        return {Dot(v, right_), Dot(v, up_), Dot(v, forward_)};
+    }
+    // Picture-plane point, in world units, of the direction v (in the view's frame) from the
+    // eye; false when v has no image (v is zero, lies straight behind the eye where that has no
+    // image, or, in linear perspective, does not point in front of the eye).
     bool World(const TVector& v, long double& x, long double& y) const;
-    // Pixel column and row, before rounding, of the direction v; false when it has no image.
+    // Pixel column and row, before rounding, of the direction v (in the view's frame); false when
+    // it has no image.
     bool Pixel(const TVector& v, long double& column, long double& row) const {
         long double x, y;
         if (!World(v, x, y))
@@ -44,14 +49,15 @@ public:
 
     // Prepares Misses for the pixel box [left, right] x [top, bottom].
     void SetShownBox(long double left, long double top, long double right, long double bottom);
-    // True when no direction on the arc from a to b (the shorter one, less than half a turn) has
-    // its image in the shown box: the image of the arc lies wholly outside the ring of distances
-    // from the centre that the box spans, or outside the sector of azimuths it spans.
+    // True when no direction on the arc from a to b (in the view's frame; the shorter arc, less
+    // than half a turn) has its image in the shown box: the image of the arc lies wholly outside
+    // the ring of distances from the centre that the box spans, or outside the sector of
+    // azimuths it spans.
     bool Misses(const TVector& a, const TVector& b) const;
 
 private:
     TProjection projection_ = TProjection::Orthographic;
-    TVector eye_, right_, up_, forward_;
+    TVector right_, up_, forward_;
     long double radius_ = 0;
     long double scaleX_ = 0, scaleY_ = 0, shiftX_ = 0, shiftY_ = 0;
     // Misses culls nothing unless set up for a box.

@@ -22,7 +22,7 @@ struct TPiece {
 // (its length): the turn of the image there is too quick for any sampling to follow.
 inline constexpr long double kThroughDistance = 0x1p-44L;
 
-// Writes the pieces of the segment of directions start + t step, 0 <= t <= end, in order, and
-// returns their count (at most 3); none for a segment of length 0.
+// Writes the pieces of the segment of directions start + t step, 0 <= t <= end (in the view's
+// frame), in order, and returns their count (at most 3); none for a segment of length 0.
 int SegmentPieces(const TPictureMapping& mapping, const TVector& start, const TVector& step,
                   long double end, TPiece pieces[3]);

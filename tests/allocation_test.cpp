@@ -60,3 +60,31 @@ TEST_F(PanelTest, EngineWorkOfAStartCommandAllocatesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// The other projections, smooth curves and guides draw in fixed storage too.
+TEST_F(PanelTest, EngineWorkInEveryProjectionAllocatesNothing) {
+    ClickStart();
+    QCoreApplication::processEvents();
+    for (const TProjection projection : kProjections) {
+        for (const bool smooth : {false, true}) {
+            Draw3D->Projection = projection;
+            Draw3D->Smooth = smooth;
+            Draw3D->Guides = true;
+            EngineWork(); // the repaint request after the last paint, if any
+            gAllocations = 0;
+            gCounting = true;
+            for (int n = 0; n < 20; ++n)
+                EngineWork();
+            gCounting = false;
+            EXPECT_EQ(gAllocations.load(), 0)
+                << ProjectionName(projection) << ", smooth " << smooth;
+        }
+    }
+    Draw3D->Projection = TProjection::Orthographic;
+    Draw3D->Smooth = false;
+    Draw3D->Guides = false;
+}
+
+} // namespace

@@ -27,11 +27,12 @@ constexpr Extent kExtents[] = {
 
 class GuidesTest : public ViewWindowTest {
 protected:
-    // A level view along the x axis: the centre on pixel (250, 250), 6.25 pixels per unit, a
-    // sphere of radius 8.
-    void SetLevelView() {
+    // A level view, along the x axis unless told: the centre on pixel (250, 250), 6.25 pixels
+    // per unit, a sphere of radius 8. A negative distance puts the eye on the other side of the
+    // origin, looking the other way.
+    void SetLevelView(double alfa = 0, double distance = 9) {
         view.SetWindow(-40, 40, -40, 40);
-        view.SetViewpoint(view.Eye, 0, 0, 9);
+        view.SetViewpoint(view.Eye, alfa, 0, distance);
     }
     bool IsGrey(int x, int y) { return PixelIs(view.Image->Picture(), x, y, 192, 192, 192); }
     bool IsGreyOrRed(int x, int y) { return IsGrey(x, y) || IsRed({x, y}); }
@@ -39,34 +40,37 @@ protected:
 
 TEST_F(GuidesTest, LevelViewHorizonIsTheHorizontalLineThroughTheCentre) {
     for (const Extent& e : kExtents) {
-        const std::string name = ProjectionName(e.projection);
-        SetLevelView();
-        view.Projection = e.projection;
-        view.Guides = true;
-        view.ClearImage(255, 255, 255);
-        ASSERT_NO_THROW(view.DrawBox(InitialBox(), 255, 0, 0)) << name;
-        ASSERT_GT(view.Drawn.PathCount(), 0) << name;
-        const TDrawnPaths::Path& horizon = view.Drawn.PathAt(0); // the first guide drawn
-        EXPECT_EQ(horizon.color, kGrey) << name;
-        double left = 1e300, right = -1e300;
-        for (int i = 0; i < horizon.count; ++i) {
-            const TPoint2D& p = view.Drawn.PointAt(horizon.first + i);
-            ASSERT_EQ(p.y, 250.0) << name << ", sample " << i;
-            left = std::min(left, p.x);
-            right = std::max(right, p.x);
+        for (const double alfa : {0.0, 200.0, -200.0}) {
+            const std::string name =
+                std::string(ProjectionName(e.projection)) + " from " + std::to_string(alfa);
+            SetLevelView(alfa, alfa < 0 ? -9 : 9);
+            view.Projection = e.projection;
+            view.Guides = true;
+            view.ClearImage(255, 255, 255);
+            ASSERT_NO_THROW(view.DrawBox(InitialBox(), 255, 0, 0)) << name;
+            ASSERT_GT(view.Drawn.PathCount(), 0) << name;
+            const TDrawnPaths::Path& horizon = view.Drawn.PathAt(0); // the first guide drawn
+            EXPECT_EQ(horizon.color, kGrey) << name;
+            double left = 1e300, right = -1e300;
+            for (int i = 0; i < horizon.count; ++i) {
+                const TPoint2D& p = view.Drawn.PointAt(horizon.first + i);
+                ASSERT_EQ(p.y, 250.0) << name << ", sample " << i;
+                left = std::min(left, p.x);
+                right = std::max(right, p.x);
+            }
+            const double reach = 8 * 6.25 * e.farthest;
+            if (e.farthest == kInfinite) {
+                EXPECT_LE(left, 0) << name;
+                EXPECT_GE(right, 500) << name;
+            } else {
+                EXPECT_NEAR(left, 250 - reach, 1e-6) << name;
+                EXPECT_NEAR(right, 250 + reach, 1e-6) << name;
+            }
+            const int first = static_cast<int>(std::max(0.0, std::ceil(250 - reach)));
+            const int last = static_cast<int>(std::min(499.0, std::floor(250 + reach) - 1));
+            for (int x = first; x <= last; ++x)
+                ASSERT_TRUE(IsGreyOrRed(x, 250)) << name << ", column " << x;
         }
-        const double reach = 8 * 6.25 * e.farthest;
-        if (e.farthest == kInfinite) {
-            EXPECT_LE(left, 0) << name;
-            EXPECT_GE(right, 500) << name;
-        } else {
-            EXPECT_NEAR(left, 250 - reach, 1e-6) << name;
-            EXPECT_NEAR(right, 250 + reach, 1e-6) << name;
-        }
-        const int first = static_cast<int>(std::max(0.0, std::ceil(250 - reach)));
-        const int last = static_cast<int>(std::min(499.0, std::floor(250 + reach) - 1));
-        for (int x = first; x <= last; ++x)
-            ASSERT_TRUE(IsGreyOrRed(x, 250)) << name << ", column " << x;
     }
     view.Guides = false;
 }

@@ -37,8 +37,6 @@ public:
         }
     }
 
-    long double Radius() const { return radius_; }
-
     // g(theta), or nothing where the projection does not define it.
     static std::optional<long double> G(TProjection projection, long double theta) {
         switch (projection) {

@@ -1,0 +1,250 @@
+// The parts the new projections draw with: the arc tangent, the clipping pen, the pieces of a
+// segment between its breaks and the bound on a curve's samples.
+#include <cmath>
+#include <random>
+
+#include "arc_tangent.h"
+#include "clipped_pen.h"
+#include "curve_tracer.h"
+#include "engine_fixture.h"
+#include "segment_pieces.h"
+
+namespace {
+
+TEST(ArcTangent, AgreesWithTheLibraryToTheLastBits) {
+    const long double cases[][2] = {{0, 1},
+                                    {0, -1},
+                                    {1, 0},
+                                    {1, 1},
+                                    {1, -1},
+                                    {3, 4},
+                                    {4, 3},
+                                    {1e-300L, 1},
+                                    {1, 1e-300L},
+                                    {1e300L, -1},
+                                    {0.5L, 0.5L + 1e-19L},
+                                    {2, -1e-30L},
+                                    {31, 32},
+                                    {33, 32},
+                                    {1, 64},
+                                    {0, 0}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(static_cast<double>(ArcTangent2(c[0], c[1])),
+                    static_cast<double>(atan2l(c[0], c[1])), 1e-18)
+            << static_cast<double>(c[0]) << ", " << static_cast<double>(c[1]);
+    std::mt19937_64 random(2);
+    std::uniform_real_distribution<long double> coordinate(-1, 1);
+    long double worst = 0;
+    for (int n = 0; n < 200000; ++n) {
+        const long double y = std::abs(coordinate(random)), x = coordinate(random);
+        worst = std::max(worst, std::abs(ArcTangent2(y, x) - atan2l(y, x)));
+    }
+    // A few units in the last place of pi.
+    EXPECT_LT(static_cast<double>(worst), 2e-18);
+}
+
+class PenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        raster.Reset(500, 500);
+        for (int y = 0; y < 500; ++y)
+            std::fill(raster.Row(y), raster.Row(y) + 1500, 255);
+        drawn->Clear();
+        pen.Start(canvas, *drawn, 500, 500, 255);
+        platform::ClearFaults();
+    }
+    int RedCount() const {
+        int count = 0;
+        for (int y = 0; y < 500; ++y)
+            for (int x = 0; x < 500; ++x)
+                count += IsRedAt(raster, x, y);
+        return count;
+    }
+
+    platform::Raster raster;
+    platform::Canvas canvas{raster};
+    std::unique_ptr<TDrawnPaths> drawn = std::make_unique<TDrawnPaths>();
+    TClippedPen pen;
+};
+
+TEST_F(PenTest, ChordsInsideJoinIntoOnePolyline) {
+    pen.Chord(10, 10, 100, 10);
+    pen.Chord(100, 10, 100, 50);
+    pen.Lift();
+    pen.Chord(200, 200, 210, 205);
+    ASSERT_EQ(drawn->PathCount(), 2);
+    EXPECT_EQ(drawn->PathAt(0).count, 3);
+    EXPECT_EQ(drawn->PathAt(1).count, 2);
+    EXPECT_TRUE(IsRedAt(raster, 10, 10));
+    EXPECT_TRUE(IsRedAt(raster, 100, 30));
+    EXPECT_FALSE(IsRedAt(raster, 100, 50)); // a polyline leaves its last pixel
+    EXPECT_EQ(RedCount(), 90 + 40 + 10);
+}
+
+// A point beyond any pixel range is clipped, never converted: the part inside is drawn along
+// the true line, and a later computation finds no fault pending.
+TEST_F(PenTest, FarPointsAreClippedAlongTheTrueLine) {
+    for (const long double far : {1e12L, 1e30L, 1e300L, 1e3000L}) {
+        SetUp();
+        pen.Chord(250, 250, far, 250 + far / 2);
+        EXPECT_EQ(platform::detail::X87Status() & platform::detail::kFaults, 0);
+        int red = 0;
+        for (int y = 0; y < 500; ++y)
+            for (int x = 0; x < 500; ++x)
+                if (IsRedAt(raster, x, y)) {
+                    ++red;
+                    ASSERT_LE(std::abs((y - 250) - (x - 250) / 2.0), 1.0) << x << ", " << y;
+                }
+        EXPECT_GE(red, 249);
+        ASSERT_EQ(drawn->PathCount(), 1);
+        const TPoint2D& end = drawn->PointAt(1);
+        EXPECT_NEAR(end.y - 250, (end.x - 250) / 2, 1e-6);
+        EXPECT_NEAR(end.x, 500 + TClippedPen::kMargin, 1e-6); // the clip box's right side
+        // The next chord from that far point starts a new polyline.
+        pen.Chord(far, 250 + far / 2, 250, 100);
+        EXPECT_EQ(drawn->PathCount(), 2);
+    }
+}
+
+TEST_F(PenTest, ChordsBesideThePictureOrWithBothEndsFarAreLeftOut) {
+    pen.Chord(-100, -100, 600, -50); // above the picture, inside the clip box
+    pen.Chord(-1e5, 250, -1e5, 300); // beyond the clip box
+    // Both ends so far that their digits no longer place the line near the picture.
+    pen.Chord(-1e20, 250, 1e20, 250);
+    EXPECT_EQ(RedCount(), 0);
+    ASSERT_EQ(drawn->PathCount(), 1);
+    EXPECT_EQ(drawn->PathAt(0).count, 2);
+}
+
+class PiecesTest : public ViewWindowTest {
+protected:
+    // The view along the x axis from (9, 0, 0): forward is -x, right is y, up is z.
+    void SetUp() override {
+        ViewWindowTest::SetUp();
+        view.SetWindow(-10, 10, -10, 10);
+        view.SetViewpoint(view.Eye, 0, 0, 9);
+    }
+    int Pieces(TProjection projection, TVector from, TVector to, TPiece pieces[3]) {
+        mapping.Set(projection, view.Eye, view.AxisX, view.AxisY, view.AxisZ, view.ScaleX,
+                    view.ScaleY, view.ShiftX, view.ShiftY);
+        const TVector eye = ToVector(view.Eye);
+        return SegmentPieces(mapping, mapping.ToFrame(from - eye), mapping.ToFrame(to - from), 1,
+                             pieces);
+    }
+    TPictureMapping mapping;
+};
+
+TEST_F(PiecesTest, BreaksFallWhereTheImageBreaks) {
+    struct Case {
+        const char* name;
+        TVector from, to;
+        TProjection projection;
+        int count;
+        long double breakAt; // where the pieces part, when there are two
+    };
+    const Case cases[] = {
+        {"through the eye", {7, -1, -2}, {11, 1, 2}, TProjection::Orthographic, 2, 0.5L},
+        {"through the eye", {7, -1, -2}, {11, 1, 2}, TProjection::Equidistant, 2, 0.5L},
+        {"straight behind", {12, -3, 0}, {12, 1, 0}, TProjection::Orthographic, 1, 0},
+        {"straight behind", {12, -3, 0}, {12, 1, 0}, TProjection::Equisolid, 2, 0.75L},
+        {"straight behind", {12, -3, 0}, {12, 1, 0}, TProjection::Equidistant, 2, 0.75L},
+        {"straight behind", {12, -3, 0}, {12, 1, 0}, TProjection::Stereographic, 2, 0.75L},
+        {"straight behind", {12, -3, 0}, {12, 1, 0}, TProjection::Rectilinear, 0, 0},
+        {"straight ahead", {3, -3, 0}, {3, 1, 0}, TProjection::Stereographic, 1, 0},
+        {"beside the ray behind", {12, -3, 1e-6}, {12, 1, 1e-6}, TProjection::Equidistant, 1, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string label = std::string(c.name) + ", " + ProjectionName(c.projection);
+        TPiece pieces[3];
+        const int count = Pieces(c.projection, c.from, c.to, pieces);
+        ASSERT_EQ(count, c.count) << label;
+        if (count == 0)
+            continue;
+        EXPECT_EQ(pieces[0].first, 0) << label;
+        EXPECT_EQ(pieces[count - 1].last, 1) << label;
+        if (count == 2) {
+            EXPECT_LT(pieces[0].last, c.breakAt) << label;
+            EXPECT_GT(pieces[0].last, c.breakAt - 1e-9L) << label;
+            EXPECT_GT(pieces[1].first, c.breakAt) << label;
+            EXPECT_LT(pieces[1].first, c.breakAt + 1e-9L) << label;
+        }
+    }
+}
+
+// Linear perspective keeps what lies in front of the eye's plane, up to a hair from it.
+TEST_F(PiecesTest, RectilinearKeepsTheFrontOfTheEyesPlane) {
+    TPiece pieces[3];
+    ASSERT_EQ(Pieces(TProjection::Rectilinear, {5, 1, 1}, {13, 1, 1}, pieces), 1);
+    EXPECT_EQ(pieces[0].first, 0);
+    EXPECT_LT(pieces[0].last, 0.5L);
+    EXPECT_GT(pieces[0].last, 0.5L - 1e-9L);
+    ASSERT_EQ(Pieces(TProjection::Rectilinear, {13, 1, 1}, {5, 1, 1}, pieces), 1);
+    EXPECT_GT(pieces[0].first, 0.5L);
+    EXPECT_EQ(pieces[0].last, 1);
+    EXPECT_EQ(Pieces(TProjection::Rectilinear, {10, 1, 1}, {13, 1, 1}, pieces), 0);
+    EXPECT_EQ(Pieces(TProjection::Rectilinear, {9, 1, 1}, {9, 5, 1}, pieces), 0);
+}
+
+// Where the orthographic image turns back at the sphere's rim, the piece says so.
+TEST_F(PiecesTest, OrthographicPiecesFoldAtTheEyesPlane) {
+    TPiece pieces[3];
+    ASSERT_EQ(Pieces(TProjection::Orthographic, {5, 1, 1}, {13, 1, 1}, pieces), 1);
+    EXPECT_TRUE(pieces[0].folds);
+    EXPECT_NEAR(static_cast<double>(pieces[0].fold), 0.5, 1e-15);
+    ASSERT_EQ(Pieces(TProjection::Equidistant, {5, 1, 1}, {13, 1, 1}, pieces), 1);
+    EXPECT_FALSE(pieces[0].folds);
+}
+
+// Even told of no break, the refinement draws no chord across a jump of the image: here the jump
+// from one side of the equidistant picture's rim to the other, along the chord's own line.
+TEST_F(PiecesTest, NoChordAcrossAJumpItWasNotToldOf) {
+    view.SetWindow(-30, 30, -30, 30);
+    mapping.Set(TProjection::Equidistant, view.Eye, view.AxisX, view.AxisY, view.AxisZ, view.ScaleX,
+                view.ScaleY, view.ShiftX, view.ShiftY);
+    mapping.SetShownBox(-2, -2, 502, 502);
+    TClippedPen pen;
+    auto drawn = std::make_unique<TDrawnPaths>();
+    pen.Start(view.Image->GetCanvas(), *drawn, 500, 500, 255);
+    auto tracer = std::make_unique<TCurveTracer>();
+    tracer->Start(mapping, pen);
+    tracer->BeginCurve();
+    // From (12, -3, 0) to (12, 2, 0), seen from (9, 0, 0): straight behind the eye at t = 3/5,
+    // a parameter no halving reaches.
+    const TDirectionCurve segment{false, mapping.ToFrame({3, -3, 0}), mapping.ToFrame({0, 5, 0})};
+    const long double knots[2] = {0, 1};
+    tracer->TraceAdaptive(segment, knots, 2);
+    // The image lies on the centre's row, beyond 8 * 135 degrees from the centre on each side
+    // (25 / 3 pixels per unit): nothing in between.
+    const platform::Raster& raster = view.Image->Picture();
+    int red = 0;
+    for (int x = 0; x < 500; ++x) {
+        red += IsRedAt(raster, x, 250);
+        if (std::abs(x - 250) < 8 * 25 / 3.0 * 2.3) {
+            ASSERT_FALSE(IsRedAt(raster, x, 250)) << x;
+        }
+    }
+    EXPECT_GT(red, 20);
+}
+
+// A curve that would need endless samples takes no more than the bound, and still draws its
+// image from end to end.
+TEST_F(PiecesTest, ACurveTakesAtMostTheBoundOfSamples) {
+    // No shown box: nothing is culled, and at a billion pixels per unit the circle at right
+    // angles to the view would need millions of chords.
+    mapping.Set(TProjection::Equidistant, view.Eye, view.AxisX, view.AxisY, view.AxisZ, 1e9, 1e9,
+                250, 250);
+    TClippedPen pen;
+    auto drawn = std::make_unique<TDrawnPaths>();
+    pen.Start(view.Image->GetCanvas(), *drawn, 500, 500, 255);
+    auto tracer = std::make_unique<TCurveTracer>();
+    tracer->Start(mapping, pen);
+    tracer->BeginCurve();
+    const long double knots[5] = {0, 1.5707963267948966L, 3.1415926535897932L, 4.7123889803846899L,
+                                  6.2831853071795865L};
+    tracer->TraceAdaptive(TDirectionCurve{true, {1, 0, 0}, {0, 1, 0}}, knots, 5);
+    EXPECT_GE(tracer->SamplesLeft(), -9);
+    EXPECT_LE(tracer->SamplesLeft(), 1);
+    EXPECT_EQ(platform::detail::X87Status() & platform::detail::kFaults, 0);
+}
+
+} // namespace
