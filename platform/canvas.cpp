@@ -76,8 +76,11 @@ void Canvas::LineTo(std::int32_t x, std::int32_t y) {
     ClipSteps(v0, sv, vLimit, kLo, kHi);
     if (kLo > kHi || lo > hi)
         return;
+    // A line that lies wholly on the raster, as nearly all do, needs no division to clip it or
+    // to find where its walk starts.
+    const bool whole = lo == 0 && hi == major - 1 && kLo == 0 && kHi == minor;
     const bool isShort = major < kShortLine;
-    if (minor > 0) {
+    if (minor > 0 && !whole) {
         if (isShort)
             ClipByMinor<std::int64_t>(major, minor, kLo, kHi, lo, hi);
         else
@@ -89,11 +92,13 @@ void Canvas::LineTo(std::int32_t x, std::int32_t y) {
     const auto blue = static_cast<std::uint8_t>(penColor_ >> 16);
     const auto green = static_cast<std::uint8_t>(penColor_ >> 8);
     const auto red = static_cast<std::uint8_t>(penColor_);
-    std::int64_t k = 0, rest = 0;
-    if (isShort)
-        MinorAt<std::int64_t>(lo, major, minor, k, rest);
-    else
-        MinorAt<Wide>(lo, major, minor, k, rest);
+    std::int64_t k = 0, rest = major; // k(0) = 0, with major left over
+    if (!whole) {
+        if (isShort)
+            MinorAt<std::int64_t>(lo, major, minor, k, rest);
+        else
+            MinorAt<Wide>(lo, major, minor, k, rest);
+    }
     for (std::int64_t i = lo; i <= hi; ++i) {
         const auto u = static_cast<int>(u0 + su * i);
         const auto v = static_cast<int>(v0 + sv * k);
