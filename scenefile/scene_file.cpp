@@ -194,6 +194,11 @@ QString DerivedTop(const Scene& scene, QString& error) {
     if (fault)
         error = QStringLiteral("the top edge cannot be derived from the other edges: ") +
                 QString::fromStdString(platform::ErrorBoxText(*fault));
+    else if (RefusalOf(derived))
+        // An infinite edge gives an infinite top, whose text no field takes back.
+        error = QStringLiteral("the top edge cannot be derived from the other edges: it comes "
+                               "out as ") +
+                derived;
     return derived;
 }
 

@@ -158,6 +158,12 @@ TEST(SceneFile, BadContentsAreRefusedWithTheFirstThingWrong) {
          "\"smooth\" must be true or false"},
         {"guides as a number", Replaced(R"("spherebox": 1,)", R"("spherebox": 1, "guides": 1,)"),
          "\"guides\" must be true or false"},
+        // Found by fuzzing: an infinite edge derived the top "+Inf", which the scene saved
+        // could not read back.
+        {"top derived infinite",
+         Replaced(R"(, "top": "4")", "").replace(R"("left": "-4")", R"("left": "-1e6000")"),
+         "has no \"top\", and the top edge cannot be derived from the other edges: it comes out "
+         "as +Inf"},
         {"top beyond range",
          Replaced(R"(, "top": "4")", "")
              .replace(R"("right": "7")", R"("right": "1e308")")
