@@ -402,24 +402,21 @@ bool TViewGestures::OnKey(QKeyEvent* event) {
 
 // Undo and redo first finish a drag under way, and end any run, so that they act on whole
 // steps.
-void TViewGestures::Undo() {
+void TViewGestures::Walk(void (QUndoStack::*move)()) {
     if (inStep_)
         return;
     EndDrag();
     wheelRun_ = keyRun_ = 0;
     wheelFailed_ = false;
     inStep_ = true;
-    steps_.undo();
+    (steps_.*move)();
     inStep_ = false;
 }
 
+void TViewGestures::Undo() {
+    Walk(&QUndoStack::undo);
+}
+
 void TViewGestures::Redo() {
-    if (inStep_)
-        return;
-    EndDrag();
-    wheelRun_ = keyRun_ = 0;
-    wheelFailed_ = false;
-    inStep_ = true;
-    steps_.redo();
-    inStep_ = false;
+    Walk(&QUndoStack::redo);
 }

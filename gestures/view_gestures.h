@@ -55,6 +55,8 @@ private:
     void EndDrag();
     void Undo();
     void Redo();
+    // Undoes or redoes one whole step.
+    void Walk(void (QUndoStack::*move)());
     int NewRun() { return ++lastRun_; }
 
     QPointer<TControl_Panel> panel_;
