@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -99,18 +100,30 @@ void Canvas::LineTo(std::int32_t x, std::int32_t y) {
         else
             MinorAt<Wide>(lo, major, minor, k, rest);
     }
+    // The walk moves a byte offset: one step along u each pixel, one along v as well when the
+    // rounded offset grows. That choice is taken without a branch, since its pattern along a
+    // line of any slope but the simplest defeats prediction.
+    const auto stride = static_cast<std::ptrdiff_t>(raster_.BytesPerLine());
+    const std::ptrdiff_t uStep = xMajor ? 3 * su : su * stride;
+    const std::ptrdiff_t vStep = xMajor ? sv * stride : 3 * sv;
+    const std::int64_t u = u0 + su * lo, v = v0 + sv * k;
+    std::ptrdiff_t at = (xMajor ? v : u) * stride + 3 * (xMajor ? u : v);
+    std::uint8_t* const bytes = raster_.Row(0);
+    // Blue and green in memory order, written as one.
+    const std::uint8_t blueGreenBytes[2] = {blue, green};
+    std::uint16_t blueGreen;
+    std::memcpy(&blueGreen, blueGreenBytes, 2);
+    // Both outcomes of a step are formed from the remainder at once, so that the walk waits
+    // only for one addition and one selection per pixel.
+    const std::int64_t twoMinor = 2 * minor, twoMinorLessMajor = 2 * (minor - major);
+    const std::ptrdiff_t diagonalStep = uStep + vStep;
     for (std::int64_t i = lo; i <= hi; ++i) {
-        const auto u = static_cast<int>(u0 + su * i);
-        const auto v = static_cast<int>(v0 + sv * k);
-        std::uint8_t* pixel = raster_.Row(xMajor ? v : u) + 3 * (xMajor ? u : v);
-        pixel[0] = blue;
-        pixel[1] = green;
-        pixel[2] = red;
-        rest += 2 * minor;
-        if (rest >= 2 * major) {
-            rest -= 2 * major;
-            ++k;
-        }
+        std::memcpy(bytes + at, &blueGreen, 2);
+        bytes[at + 2] = red;
+        const std::int64_t straight = rest + twoMinor, diagonal = rest + twoMinorLessMajor;
+        const bool turns = diagonal >= 0;
+        rest = turns ? diagonal : straight;
+        at += turns ? diagonalStep : uStep;
     }
 }
 

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <random>
 #include <set>
@@ -84,6 +85,31 @@ TEST(Canvas, LineOntoTheCurrentPositionPaintsNothingAndMovesOn) {
     canvas.LineTo(5, 3);
     EXPECT_EQ(Painted(raster), (PixelSet{{3, 3}, {4, 3}}));
     EXPECT_EQ(canvas.PenPos().x, 5);
+}
+
+// Every line paints, for each step i along its longer axis short of the target, the pixel whose
+// offset on the other axis is i minor / major rounded half up, and nothing else.
+TEST(Canvas, WalkPaintsTheRoundedOffsetOfEveryStep) {
+    constexpr int kSize = 64;
+    std::mt19937 random(20261216);
+    std::uniform_int_distribution<int> coordinate(0, kSize - 1);
+    for (int n = 0; n < 3000; ++n) {
+        const int x0 = coordinate(random), y0 = coordinate(random);
+        const int x1 = coordinate(random), y1 = coordinate(random);
+        const int dx = x1 - x0, dy = y1 - y0;
+        const bool xMajor = std::abs(dx) >= std::abs(dy);
+        const int major = xMajor ? std::abs(dx) : std::abs(dy);
+        const int minor = xMajor ? std::abs(dy) : std::abs(dx);
+        const int su = (xMajor ? dx : dy) < 0 ? -1 : 1, sv = (xMajor ? dy : dx) < 0 ? -1 : 1;
+        PixelSet expected;
+        for (int i = 0; i < major; ++i) {
+            const int k = (2 * i * minor + major) / (2 * major);
+            const int u = (xMajor ? x0 : y0) + su * i, v = (xMajor ? y0 : x0) + sv * k;
+            expected.insert(xMajor ? std::pair{u, v} : std::pair{v, u});
+        }
+        ASSERT_EQ(DrawLine(kSize, kSize, x0, y0, x1, y1), expected)
+            << "(" << x0 << ", " << y0 << ") to (" << x1 << ", " << y1 << ")";
+    }
 }
 
 // Clipping paints exactly the pixels that the same line paints, inside the raster, when it is
