@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "float_fault.h"
 #include "guides.h"
@@ -52,6 +53,13 @@ TDraw3D::TDraw3D(QWidget* parent) : QWidget(parent) {
     MemoryImage = new platform::ImageView(Panel);
     MemoryImage->setGeometry(1, 1, 498, 498);
     MemoryImage->hide();
+
+    // t is accumulated, not i * 0.05: it runs 0, 0.05, ..., 1 + 2^-52, always 21 samples, so the
+    // last sample is the second endpoint up to its last bit. The count bound never bites; it
+    // keeps a changed step from writing past the buffers.
+    for (double t = 0; t <= kSampleEnd && sampleCount_ < kBufferSize;
+         t = StoreResult(t + kSampleStep))
+        sampleParameters_[sampleCount_++] = t;
 }
 
 void TDraw3D::SetImageSize(int width, int height) {
@@ -140,11 +148,32 @@ void TDraw3D::SetViewpoint(TPoint3D& eye, double alfa, double beta, double dista
     AxisZ.y = Store(cosB);
 }
 
+namespace {
+// The double a value is stored as: faulting at once when kChecked, else as it comes, a fault
+// left in the value as a NaN or an infinity.
+template <bool kChecked> double Stored(long double value) {
+    if constexpr (kChecked)
+        return StoreResult(value);
+    else
+        return static_cast<double>(value);
+}
+template <bool kChecked> std::int32_t Rounded(long double value) {
+    if constexpr (kChecked)
+        return platform::RoundToInt32(value);
+    else
+        return platform::RoundToInt32Unchecked(value);
+}
+} // namespace
+
 void TDraw3D::Project2D(TPoint3D p, TPoint2D& q) const {
-    q.x = StoreResult(
+    ProjectToPlane<true>(p, q);
+}
+
+template <bool kChecked> void TDraw3D::ProjectToPlane(const TPoint3D& p, TPoint2D& q) const {
+    q.x = Stored<kChecked>(
         (static_cast<long double>(AxisX.x) * p.x + static_cast<long double>(AxisY.x) * p.y) +
         static_cast<long double>(AxisZ.x) * p.z);
-    q.y = StoreResult(
+    q.y = Stored<kChecked>(
         (static_cast<long double>(AxisX.y) * p.x + static_cast<long double>(AxisY.y) * p.y) +
         static_cast<long double>(AxisZ.y) * p.z);
 }
@@ -157,58 +186,92 @@ long double TDraw3D::SphereRadius() const {
 }
 
 void TDraw3D::SphereProject(TPoint3D p, TPoint3D& q) const {
-    SphereProjectAt(SphereRadius(), p, q);
+    SphereProjectAt<true>(SphereRadius(), p, q);
 }
 
 // A sample on the eye divides by zero (0 / 0, an invalid operation, when the radius is 0 too).
+template <bool kChecked>
 void TDraw3D::SphereProjectAt(long double radius, const TPoint3D& p, TPoint3D& q) const {
     const long double ex = Eye.x, ey = Eye.y, ez = Eye.z;
     const long double dx = ex - p.x, dy = ey - p.y, dz = ez - p.z;
     const long double d = sqrtl((dx * dx + dy * dy) + dz * dz);
-    const long double k = StoreResult(radius / d);
-    q.x = StoreResult((p.x - ex) * k + ex);
-    q.y = StoreResult((p.y - ey) * k + ey);
-    q.z = StoreResult((p.z - ez) * k + ez);
+    const long double k = Stored<kChecked>(radius / d);
+    q.x = Stored<kChecked>((p.x - ex) * k + ex);
+    q.y = Stored<kChecked>((p.y - ey) * k + ey);
+    q.z = Stored<kChecked>((p.z - ez) * k + ez);
+}
+
+template <bool kChecked>
+void TDraw3D::PlaceSample(const TPoint3D& onSphere, TSamplePixel& at) const {
+    TPoint2D s;
+    ProjectToPlane<kChecked>(onSphere, s);
+    const long double x = PictureX(s.x);
+    at.column = Rounded<kChecked>(x);
+    const long double y = PictureY(s.y);
+    at.row = Rounded<kChecked>(y);
+    at.x = static_cast<double>(x);
+    at.y = static_cast<double>(y);
 }
 
 void TDraw3D::DrawSegment(TPoint3D p1, TPoint3D p2, std::uint8_t red, std::uint8_t green,
                           std::uint8_t blue) {
     // The radius depends on the eye alone: the same bits for every sample.
     const long double radius = SphereRadius();
-    // t is accumulated, not i * 0.05: it runs 0, 0.05, ..., 1 + 2^-52, always 21 samples, so the
-    // last sample is the second endpoint up to its last bit. The count bound never bites; it
-    // keeps a changed step from writing past the buffers.
-    int count = 0;
-    for (double t = 0; t <= kSampleEnd && count < kBufferSize; t = StoreResult(t + kSampleStep)) {
-        TPoint3D& sample = SpacePoints[count];
-        sample.x = StoreResult((static_cast<long double>(p2.x) - p1.x) * t + p1.x);
-        sample.y = StoreResult((static_cast<long double>(p2.y) - p1.y) * t + p1.y);
-        sample.z = StoreResult((static_cast<long double>(p2.z) - p1.z) * t + p1.z);
-        SphereProjectAt(radius, sample, SpherePoints[count]);
-        ++count;
+    const std::uint32_t color = red + 256u * green + 65536u * blue;
+    // Checking each value as it is stored costs nearly as much as forming it, so the segment is
+    // first formed and placed without a check. Every fault on the way to a pixel leaves a NaN or
+    // an infinity (the extended range holds every square and product of doubles) that rounds to
+    // the integer indefinite, so a segment without one had no fault. A segment with one is
+    // formed again from the start, each value checked as it is stored, and stops at exactly the
+    // point where that fault happens; the flags pending then are its own, since every earlier
+    // fault was thrown when it happened.
+    if (TraceSegment<false>(p1, p2, radius, color))
+        return;
+    platform::ClearFaults();
+    TraceSegment<true>(p1, p2, radius, color);
+}
+
+template <bool kChecked>
+bool TDraw3D::TraceSegment(const TPoint3D& p1, const TPoint3D& p2, long double radius,
+                           std::uint32_t color) {
+    const int count = sampleCount_;
+    for (int i = 0; i < count; ++i) {
+        const double t = sampleParameters_[i];
+        TPoint3D& sample = SpacePoints[i];
+        sample.x = Stored<kChecked>((static_cast<long double>(p2.x) - p1.x) * t + p1.x);
+        sample.y = Stored<kChecked>((static_cast<long double>(p2.y) - p1.y) * t + p1.y);
+        sample.z = Stored<kChecked>((static_cast<long double>(p2.z) - p1.z) * t + p1.z);
+        SphereProjectAt<kChecked>(radius, sample, SpherePoints[i]);
     }
 
-    // Every sample is stored before the first pixel is painted.
+    // Every sample is stored before the first pixel is painted. A sample is recorded once its
+    // pixel is formed, so that a fault part way leaves the record ending where the picture does.
     platform::Canvas& canvas = Image->GetCanvas();
-    TPoint2D s;
-    Project2D(SpherePoints[0], s);
-    const std::uint32_t color = red + 256u * green + 65536u * blue;
     canvas.SetPenColor(color);
-    // A sample is recorded once its pixel is formed, so that a fault part way leaves the record
-    // ending where the picture does.
-    long double x = PictureX(s.x);
-    const std::int32_t startX = platform::RoundToInt32(x);
-    long double y = PictureY(s.y);
-    canvas.MoveTo(startX, platform::RoundToInt32(y));
-    Drawn.Begin(static_cast<double>(x), static_cast<double>(y), color);
-    for (int i = 1; i < count; ++i) {
-        Project2D(SpherePoints[i], s);
-        x = PictureX(s.x);
-        const std::int32_t column = platform::RoundToInt32(x);
-        y = PictureY(s.y);
-        canvas.LineTo(column, platform::RoundToInt32(y));
-        Drawn.Add(static_cast<double>(x), static_cast<double>(y));
+    if constexpr (!kChecked) {
+        bool faulted = false;
+        for (int i = 0; i < count; ++i) {
+            TSamplePixel& at = samplePixels_[i];
+            PlaceSample<false>(SpherePoints[i], at);
+            constexpr std::int32_t kIndefinite = std::numeric_limits<std::int32_t>::min();
+            faulted |= (at.column == kIndefinite) | (at.row == kIndefinite);
+        }
+        if (faulted)
+            return false;
     }
+    for (int i = 0; i < count; ++i) {
+        TSamplePixel& at = samplePixels_[i];
+        if constexpr (kChecked)
+            PlaceSample<true>(SpherePoints[i], at);
+        if (i == 0) {
+            canvas.MoveTo(at.column, at.row);
+            Drawn.Begin(at.x, at.y, color);
+        } else {
+            canvas.LineTo(at.column, at.row);
+            Drawn.Add(at.x, at.y);
+        }
+    }
+    return true;
 }
 
 void TDraw3D::DrawBox(TBox box, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
@@ -253,12 +316,8 @@ void TDraw3D::DrawBoxChosen(const TBox& box, std::uint8_t red, std::uint8_t gree
         return;
     }
 
-    // The same 21 parameters as DrawSegment's, the last one just above 1.
-    double parameters[21];
-    int count = 0;
-    for (double t = 0; t <= kSampleEnd && count < 21; t = StoreResult(t + kSampleStep))
-        parameters[count++] = t;
-    const long double end = parameters[count - 1];
+    // The same parameters as DrawSegment's, the last one just above 1.
+    const long double end = sampleParameters_[sampleCount_ - 1];
 
     pen_.Start(canvas, Drawn, width, height, red + 256u * green + 65536u * blue);
     tracer_.Start(mapping_, pen_);
@@ -277,7 +336,8 @@ void TDraw3D::DrawBoxChosen(const TBox& box, std::uint8_t red, std::uint8_t gree
                                               piece.last};
                 tracer_.TraceAdaptive(segment, knots, piece.folds ? 3 : 2);
             } else {
-                tracer_.TraceFixed(segment, piece.first, piece.last, parameters, count);
+                tracer_.TraceFixed(segment, piece.first, piece.last, sampleParameters_,
+                                   sampleCount_);
             }
         }
     }

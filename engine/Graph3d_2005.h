@@ -86,14 +86,40 @@ protected:
     bool PicturePoint(TPoint3D p, TPoint2D& q);
 
 private:
+    // Where a sample of a segment lands: picture column and row before rounding, as recorded,
+    // and its pixel.
+    struct TSamplePixel {
+        double x = 0;
+        double y = 0;
+        std::int32_t column = 0;
+        std::int32_t row = 0;
+    };
+
     long double SphereRadius() const;
+    // SphereProject with the radius at hand; kChecked says whether each stored value is
+    // checked for a fault at once or left for the caller to find.
+    template <bool kChecked>
     void SphereProjectAt(long double radius, const TPoint3D& p, TPoint3D& q) const;
+    template <bool kChecked> void ProjectToPlane(const TPoint3D& p, TPoint2D& q) const;
+    // The pixel of a point on the sphere.
+    template <bool kChecked> void PlaceSample(const TPoint3D& onSphere, TSamplePixel& at) const;
+    // DrawSegment in one pass: checked, faulting where a value is stored; or unchecked, drawing
+    // nothing and answering false when a fault happened on the way.
+    template <bool kChecked>
+    bool TraceSegment(const TPoint3D& p1, const TPoint3D& p2, long double radius,
+                      std::uint32_t color);
     // Takes the chosen projection, the eye, the axes and the window into the mapping.
     void PrepareMapping();
     // DrawBox with a projection, smooth curves or guides chosen: guides first, then the edges,
     // broken where their images are and clipped, never faulting; only the orthographic edges
     // through 21 samples are drawn as in the plain picture, faults included.
     void DrawBoxChosen(const TBox& box, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+
+    // The sample parameters of every segment, 0 to just above 1 by 0.05, and their number.
+    double sampleParameters_[kBufferSize] = {};
+    int sampleCount_ = 0;
+    // The pixels of the current segment's samples, all formed before the first is drawn.
+    TSamplePixel samplePixels_[kBufferSize];
 
     // Fixed storage of the drawing beyond the plain picture.
     TPictureMapping mapping_;

@@ -100,14 +100,20 @@ inline double StoreResult(long double value) {
     return stored;
 }
 
-// Nearest 32-bit integer, halves to even (the x87 default rounding); out of range or NaN is an
-// invalid operation. One fistp in the current rounding mode: a plain cast would switch the
-// control word to truncation and back, and lrintl is a call.
-inline std::int32_t RoundToInt32(long double value) {
+// Nearest 32-bit integer, halves to even (the x87 default rounding), without a look at the
+// flags: out of range or NaN raises an invalid operation and gives the integer indefinite,
+// INT32_MIN. One fistp in the current rounding mode: a plain cast would switch the control word
+// to truncation and back, and lrintl is a call.
+inline std::int32_t RoundToInt32Unchecked(long double value) {
     std::int32_t rounded;
     asm volatile("fistpl %0" : "=m"(rounded) : "t"(value) : "st");
-    // An invalid conversion stores the integer indefinite, INT32_MIN; only then are the flags
-    // worth reading.
+    return rounded;
+}
+
+// RoundToInt32Unchecked, where out of range or NaN faults as an invalid operation.
+inline std::int32_t RoundToInt32(long double value) {
+    const std::int32_t rounded = RoundToInt32Unchecked(value);
+    // Only the integer indefinite makes the flags worth reading.
     if (rounded == std::numeric_limits<std::int32_t>::min()) [[unlikely]]
         CheckFaults();
     return rounded;
