@@ -9,6 +9,15 @@
 #include "drawn_paths.h"
 #include "float_fault.h"
 
+// A point in the clip box with its pixel formed: the pixel, and the column and row before
+// rounding as the record keeps them.
+struct TPenPoint {
+    std::int32_t column = 0;
+    std::int32_t row = 0;
+    double x = 0;
+    double y = 0;
+};
+
 class TClippedPen {
 public:
     // How far the clip box reaches beyond each side of the picture, in pixels: far enough that
@@ -33,18 +42,26 @@ public:
     bool Inside(long double x, long double y) const {
         return x >= left_ && x <= right_ && y >= top_ && y <= bottom_;
     }
+    // The pixel of (x, y), which lies in the clip box.
+    static TPenPoint PointInside(long double x, long double y) {
+        return {platform::RoundToInt32(x), platform::RoundToInt32(y), static_cast<double>(x),
+                static_cast<double>(y)};
+    }
     // Chord for a chord whose ends are known to lie in the clip box; most do, and are drawn
     // here without a call.
-    void ChordInside(long double x0, long double y0, long double x1, long double y1) {
+    void ChordInside(const TPenPoint& from, const TPenPoint& to) {
         if (!down_) {
-            canvas_->MoveTo(platform::RoundToInt32(x0), platform::RoundToInt32(y0));
+            canvas_->MoveTo(from.column, from.row);
             if (record_)
-                drawn_->Begin(static_cast<double>(x0), static_cast<double>(y0), color_);
+                drawn_->Begin(from.x, from.y, color_);
         }
-        canvas_->LineTo(platform::RoundToInt32(x1), platform::RoundToInt32(y1));
+        canvas_->LineTo(to.column, to.row);
         if (record_)
-            drawn_->Add(static_cast<double>(x1), static_cast<double>(y1));
+            drawn_->Add(to.x, to.y);
         down_ = true;
+    }
+    void ChordInside(long double x0, long double y0, long double x1, long double y1) {
+        ChordInside(PointInside(x0, y0), PointInside(x1, y1));
     }
     // Chord for a chord with an end outside the clip box.
     void ClippedChord(long double x0, long double y0, long double x1, long double y1);

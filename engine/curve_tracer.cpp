@@ -31,28 +31,71 @@ TCurveTracer::Sample TCurveTracer::Evaluate(const TDirectionCurve& curve, long d
     return s;
 }
 
+template <TProjection kProjection>
+int TCurveTracer::TakeFixed(const TDirectionCurve& curve, long double first, long double last,
+                            const double* parameters, int count) {
+    int made = 0;
+    const auto keep = [&](long double t, const TVector& v) {
+        Point& p = points_[made++];
+        long double x, y;
+        p.t = t;
+        p.shown = mapping_->PixelAs<kProjection>(v, x, y);
+        p.inside = p.shown && pen_->Inside(x, y);
+        if (p.inside)
+            p.inBox = TClippedPen::PointInside(x, y);
+    };
+    if (curve.circle) {
+        keep(first, curve.At(first));
+        for (int i = 0; i < count && i < kMaxParameters; ++i)
+            if (parameters[i] > first && parameters[i] < last)
+                keep(parameters[i], curve.At(parameters[i]));
+        keep(last, curve.At(last));
+        return made;
+    }
+    // A segment's samples are formed here rather than through At, whose branch to the sine and
+    // cosine of a great circle made every sample copy the whole curve.
+    const TVector a = curve.a, b = curve.b;
+    keep(first, a + first * b);
+    for (int i = 0; i < count && i < kMaxParameters; ++i)
+        if (parameters[i] > first && parameters[i] < last)
+            keep(parameters[i], a + parameters[i] * b);
+    keep(last, a + last * b);
+    return made;
+}
+
 void TCurveTracer::TraceFixed(const TDirectionCurve& curve, long double first, long double last,
                               const double* parameters, int count) {
     int made = 0;
-    const auto take = [&](long double t) {
-        Point& p = points_[made++];
-        p.shown = mapping_->Pixel(curve.At(t), p.x, p.y);
-        p.inside = p.shown && pen_->Inside(p.x, p.y);
-    };
-    take(first);
-    for (int i = 0; i < count && i < kMaxParameters; ++i)
-        if (parameters[i] > first && parameters[i] < last)
-            take(parameters[i]);
-    take(last);
+    switch (mapping_->Projection()) {
+    case TProjection::Orthographic:
+        made = TakeFixed<TProjection::Orthographic>(curve, first, last, parameters, count);
+        break;
+    case TProjection::Equisolid:
+        made = TakeFixed<TProjection::Equisolid>(curve, first, last, parameters, count);
+        break;
+    case TProjection::Equidistant:
+        made = TakeFixed<TProjection::Equidistant>(curve, first, last, parameters, count);
+        break;
+    case TProjection::Stereographic:
+        made = TakeFixed<TProjection::Stereographic>(curve, first, last, parameters, count);
+        break;
+    case TProjection::Rectilinear:
+        made = TakeFixed<TProjection::Rectilinear>(curve, first, last, parameters, count);
+        break;
+    }
     pen_->Lift();
     for (int i = 1; i < made; ++i) {
         const Point &a = points_[i - 1], &b = points_[i];
-        if (a.inside && b.inside)
-            pen_->ChordInside(a.x, a.y, b.x, b.y);
-        else if (a.shown && b.shown)
-            pen_->ClippedChord(a.x, a.y, b.x, b.y);
-        else
+        if (a.inside && b.inside) {
+            pen_->ChordInside(a.inBox, b.inBox);
+        } else if (a.shown && b.shown) {
+            long double ax = 0, ay = 0, bx = 0, by = 0;
+            mapping_->Pixel(curve.At(a.t), ax, ay);
+            mapping_->Pixel(curve.At(b.t), bx, by);
+            pen_->ClippedChord(ax, ay, bx, by);
+        } else {
             pen_->Lift();
+        }
     }
 }
 

@@ -71,13 +71,19 @@ private:
     void Chord(const Sample& from, const Sample& to) { pen_->Chord(from.x, from.y, to.x, to.y); }
 
     // The samples of TraceFixed, all taken before the first is drawn: independent of each
-    // other, their arithmetic overlaps.
+    // other, their arithmetic overlaps. A sample in the pen's clip box keeps its pixel; one
+    // outside, only where it came from, to be taken again in full for the rare chord clipped.
     struct Point {
-        long double x = 0, y = 0;
+        TPenPoint inBox;
+        long double t = 0;
         bool shown = false;
         bool inside = false; // in the pen's clip box
     };
     Point points_[kMaxParameters + 2];
+    // Fills points_ with the samples of TraceFixed and returns their count.
+    template <TProjection kProjection>
+    int TakeFixed(const TDirectionCurve& curve, long double first, long double last,
+                  const double* parameters, int count);
 
     const TPictureMapping* mapping_ = nullptr;
     TClippedPen* pen_ = nullptr;

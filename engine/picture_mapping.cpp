@@ -2,13 +2,8 @@
 
 #include <algorithm>
 
-#include "arc_tangent.h"
-
 namespace {
 
-// A direction closer than this (as a fraction of its length) to straight behind the eye has no
-// image where that point has none: its side of the ray is decided by rounding alone.
-constexpr long double kStraightBehind = 0x1p-50L;
 // Misses culls only what lies this much (in cosines) beyond the limits, so that rounding never
 // culls a visible arc.
 constexpr long double kCullMargin = 0x1p-40L;
@@ -83,40 +78,6 @@ void TPictureMapping::Set(TProjection projection, const TPoint3D& eye, const TPo
     shiftX_ = shiftX;
     shiftY_ = shiftY;
     culls_ = false;
-}
-
-bool TPictureMapping::World(const TVector& v, long double& x, long double& y) const {
-    const long double px = v.x, py = v.y, pz = v.z;
-    // h = g(theta) / rho, from sin theta = rho / n and cos theta = z / n without trigonometry
-    // where it can be avoided; n + z is formed without cancellation on either side of the eye's
-    // plane.
-    long double h = 0;
-    if (projection_ == TProjection::Rectilinear) {
-        if (!(pz > 0)) // behind the eye's plane, or the eye itself
-            return false;
-        h = 1 / pz;
-    } else {
-        const long double rho2 = px * px + py * py;
-        const long double n2 = rho2 + pz * pz;
-        if (n2 == 0)
-            return false;
-        if (projection_ == TProjection::Orthographic) {
-            h = 1 / sqrtl(n2);
-        } else if (pz < 0 && rho2 <= kStraightBehind * kStraightBehind * n2) {
-            return false;
-        } else if (projection_ == TProjection::Equidistant) {
-            const long double rho = sqrtl(rho2);
-            h = rho > 0 ? ArcTangent2(rho, pz) / rho : 0; // straight ahead: the centre
-        } else {
-            const long double n = sqrtl(n2);
-            const long double w = pz >= 0 ? n + pz : rho2 / (n - pz); // n (1 + cos theta)
-            h = projection_ == TProjection::Stereographic ? 2 / w : sqrtl(2 / (n * w));
-        }
-    }
-    const long double k = radius_ * h;
-    x = k * px;
-    y = k * py;
-    return true;
 }
 
 void TPictureMapping::SetShownBox(long double left, long double top, long double right,

@@ -6,6 +6,7 @@
 // Everything in extended precision, and nothing here can raise a floating-point fault for finite
 // input.
 
+#include "arc_tangent.h"
 #include "extended_vector.h"
 #include "geometry_types.h"
 #include "projection.h"
@@ -32,11 +33,17 @@ public:
     // eye; false when v has no image (v is zero, lies straight behind the eye where that has no
     // image, or, in linear perspective, does not point in front of the eye).
     bool World(const TVector& v, long double& x, long double& y) const;
+    // World for the projection given, which must be the mapping's: a loop over many samples
+    // chooses the projection once, and its body holds only that projection's arithmetic.
+    template <TProjection kProjection>
+    bool WorldAs(const TVector& v, long double& x, long double& y) const;
     // Pixel column and row, before rounding, of the direction v (in the view's frame); false when
     // it has no image.
-    bool Pixel(const TVector& v, long double& column, long double& row) const {
+    bool Pixel(const TVector& v, long double& column, long double& row) const;
+    template <TProjection kProjection>
+    bool PixelAs(const TVector& v, long double& column, long double& row) const {
         long double x, y;
-        if (!World(v, x, y))
+        if (!WorldAs<kProjection>(v, x, y))
             return false;
         ToPixel(x, y, column, row);
         return true;
@@ -59,7 +66,7 @@ private:
     TProjection projection_ = TProjection::Orthographic;
     TVector right_, up_, forward_;
     long double radius_ = 0;
-    long double scaleX_ = 0, scaleY_ = 0, shiftX_ = 0, shiftY_ = 0;
+    double scaleX_ = 0, scaleY_ = 0, shiftX_ = 0, shiftY_ = 0; // as the view window holds them
     // Misses culls nothing unless set up for a box.
     bool culls_ = false;
     // The cosines of the angles from the viewing direction at which the image reaches the box's
@@ -71,3 +78,73 @@ private:
     bool sectorCulls_ = false;
     long double sectorFromX_ = 0, sectorFromY_ = 0, sectorToX_ = 0, sectorToY_ = 0;
 };
+
+// A direction closer than this (as a fraction of its length) to straight behind the eye has no
+// image where that point has none: its side of the ray is decided by rounding alone.
+inline constexpr long double kStraightBehind = 0x1p-50L;
+
+// Inline: it runs for every sample, and in the sample loop its arithmetic overlaps with the
+// neighbouring samples'.
+template <TProjection kProjection>
+bool TPictureMapping::WorldAs(const TVector& v, long double& x, long double& y) const {
+    const long double px = v.x, py = v.y, pz = v.z;
+    // h = g(theta) / rho, from sin theta = rho / n and cos theta = z / n without trigonometry
+    // where it can be avoided; n + z is formed without cancellation on either side of the eye's
+    // plane.
+    long double h = 0;
+    if constexpr (kProjection == TProjection::Rectilinear) {
+        if (!(pz > 0)) // behind the eye's plane, or the eye itself
+            return false;
+        h = 1 / pz;
+    } else {
+        const long double rho2 = px * px + py * py;
+        const long double n2 = rho2 + pz * pz;
+        if (n2 == 0)
+            return false;
+        if constexpr (kProjection == TProjection::Orthographic) {
+            h = 1 / sqrtl(n2);
+        } else {
+            if (pz < 0 && rho2 <= kStraightBehind * kStraightBehind * n2)
+                return false;
+            if constexpr (kProjection == TProjection::Equidistant) {
+                const long double rho = sqrtl(rho2);
+                h = rho > 0 ? AngleOverHeight(rho, pz) : 0; // straight ahead: the centre
+            } else {
+                const long double n = sqrtl(n2);
+                const long double w = pz >= 0 ? n + pz : rho2 / (n - pz); // n (1 + cos theta)
+                if constexpr (kProjection == TProjection::Stereographic)
+                    h = 2 / w;
+                else
+                    h = sqrtl(2 / (n * w));
+            }
+        }
+    }
+    const long double k = radius_ * h;
+    x = k * px;
+    y = k * py;
+    return true;
+}
+
+inline bool TPictureMapping::World(const TVector& v, long double& x, long double& y) const {
+    switch (projection_) {
+    case TProjection::Orthographic:
+        return WorldAs<TProjection::Orthographic>(v, x, y);
+    case TProjection::Equisolid:
+        return WorldAs<TProjection::Equisolid>(v, x, y);
+    case TProjection::Equidistant:
+        return WorldAs<TProjection::Equidistant>(v, x, y);
+    case TProjection::Stereographic:
+        return WorldAs<TProjection::Stereographic>(v, x, y);
+    case TProjection::Rectilinear:
+        return WorldAs<TProjection::Rectilinear>(v, x, y);
+    }
+    return false;
+}
+
+inline bool TPictureMapping::Pixel(const TVector& v, long double& column, long double& row) const {
+    long double x, y;
+    if (!World(v, x, y))
+        return false;
+    ToPixel(x, y, column, row);
+    return true;
+}

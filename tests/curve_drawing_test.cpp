@@ -1,5 +1,5 @@
-// The parts the new projections draw with: the arc tangent, the clipping pen, the pieces of a
-// segment between its breaks and the bound on a curve's samples.
+// The parts the new projections draw with: the angle of a direction, the clipping pen, the pieces
+// of a segment between its breaks and the bound on a curve's samples.
 #include <cmath>
 #include <random>
 
@@ -11,36 +11,37 @@
 
 namespace {
 
-TEST(ArcTangent, AgreesWithTheLibraryToTheLastBits) {
-    const long double cases[][2] = {{0, 1},
-                                    {0, -1},
-                                    {1, 0},
+TEST(ArcTangent, AngleOverHeightAgreesWithTheLibraryToTheLastBits) {
+    const long double cases[][2] = {{1, 0},
                                     {1, 1},
                                     {1, -1},
                                     {3, 4},
                                     {4, 3},
                                     {1e-300L, 1},
+                                    {1e-300L, -1},
                                     {1, 1e-300L},
                                     {1e300L, -1},
+                                    {1e300L, 1e300L},
                                     {0.5L, 0.5L + 1e-19L},
                                     {2, -1e-30L},
                                     {31, 32},
                                     {33, 32},
-                                    {1, 64},
-                                    {0, 0}};
-    for (const auto& c : cases)
-        EXPECT_NEAR(static_cast<double>(ArcTangent2(c[0], c[1])),
-                    static_cast<double>(atan2l(c[0], c[1])), 1e-18)
+                                    {1, 64}};
+    for (const auto& c : cases) {
+        const long double expected = atan2l(c[0], c[1]) / c[0];
+        EXPECT_LT(static_cast<double>(std::abs(AngleOverHeight(c[0], c[1]) / expected - 1)), 1e-18)
             << static_cast<double>(c[0]) << ", " << static_cast<double>(c[1]);
+    }
     std::mt19937_64 random(2);
     std::uniform_real_distribution<long double> coordinate(-1, 1);
     long double worst = 0;
     for (int n = 0; n < 200000; ++n) {
         const long double y = std::abs(coordinate(random)), x = coordinate(random);
-        worst = std::max(worst, std::abs(ArcTangent2(y, x) - atan2l(y, x)));
+        if (y > 0)
+            worst = std::max(worst, std::abs(AngleOverHeight(y, x) / (atan2l(y, x) / y) - 1));
     }
-    // A few units in the last place of pi.
-    EXPECT_LT(static_cast<double>(worst), 2e-18);
+    // A few units in the last place.
+    EXPECT_LT(static_cast<double>(worst), 1e-18);
 }
 
 class PenTest : public ::testing::Test {
