@@ -16,9 +16,9 @@ cmake --build build -j "$(nproc)" --target spherebox_bench
         }
         END {
             if (!("BM_Memset" in time)) { print "no BM_Memset in the run"; exit 1 }
-            printf "%-18s %12s  %s\n", "benchmark", "median", "ratio to BM_Memset"
+            printf "%-42s %12s  %s\n", "benchmark", "median", "ratio to BM_Memset"
             for (i = 1; i <= n; i++) {
                 b = order[i]
-                printf "%-18s %9.2f %s  %6.2fx\n", b, time[b], unit[b], time[b] / time["BM_Memset"]
+                printf "%-42s %9.2f %s  %6.2fx\n", b, time[b], unit[b], time[b] / time["BM_Memset"]
             }
         }'
