@@ -55,19 +55,6 @@ void BM_DrawBox(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawBox);
 
-void BM_StartCommand(benchmark::State& state) {
-    TDraw3D& view = View();
-    const TBox box = InitialBox();
-    for (auto _ : state) {
-        view.ClearImage(255, 255, 255);
-        view.SetWindow(-4, 7, -7, 4);
-        view.SetViewpoint(view.Eye, 20, 30, 9);
-        view.DrawBox(box, 255, 0, 0);
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_StartCommand);
-
 // The Start command in a chosen projection, with smooth curves off or on; guides stay off.
 void StartCommandChosen(benchmark::State& state, TProjection projection, bool smooth) {
     TDraw3D& view = View();
@@ -84,6 +71,12 @@ void StartCommandChosen(benchmark::State& state, TProjection projection, bool sm
     view.Projection = TProjection::Orthographic;
     view.Smooth = false;
 }
+
+// The Start command as the program starts: the default projection, 21 samples.
+void BM_StartCommand(benchmark::State& state) {
+    StartCommandChosen(state, TProjection::Orthographic, false);
+}
+BENCHMARK(BM_StartCommand);
 
 // BM_StartCommand/<projection>/<sampling> for every projection and both samplings.
 void RegisterChosenStartCommands() {
