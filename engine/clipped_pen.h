@@ -61,7 +61,9 @@ public:
         down_ = true;
     }
     void ChordInside(long double x0, long double y0, long double x1, long double y1) {
-        ChordInside(PointInside(x0, y0), PointInside(x1, y1));
+        // The start is rounded only where the polyline begins.
+        const TPenPoint to = PointInside(x1, y1);
+        ChordInside(down_ ? to : PointInside(x0, y0), to);
     }
     // Chord for a chord with an end outside the clip box.
     void ClippedChord(long double x0, long double y0, long double x1, long double y1);

@@ -44,45 +44,28 @@ int TCurveTracer::TakeFixed(const TDirectionCurve& curve, long double first, lon
         if (p.inside)
             p.inBox = TClippedPen::PointInside(x, y);
     };
-    if (curve.circle) {
-        keep(first, curve.At(first));
+    const auto takeAll = [&](auto at) {
+        keep(first, at(first));
         for (int i = 0; i < count && i < kMaxParameters; ++i)
             if (parameters[i] > first && parameters[i] < last)
-                keep(parameters[i], curve.At(parameters[i]));
-        keep(last, curve.At(last));
-        return made;
-    }
+                keep(parameters[i], at(parameters[i]));
+        keep(last, at(last));
+    };
     // A segment's samples are formed here rather than through At, whose branch to the sine and
     // cosine of a great circle made every sample copy the whole curve.
     const TVector a = curve.a, b = curve.b;
-    keep(first, a + first * b);
-    for (int i = 0; i < count && i < kMaxParameters; ++i)
-        if (parameters[i] > first && parameters[i] < last)
-            keep(parameters[i], a + parameters[i] * b);
-    keep(last, a + last * b);
+    if (curve.circle)
+        takeAll([&](long double t) { return curve.At(t); });
+    else
+        takeAll([&](long double t) { return a + t * b; });
     return made;
 }
 
 void TCurveTracer::TraceFixed(const TDirectionCurve& curve, long double first, long double last,
                               const double* parameters, int count) {
-    int made = 0;
-    switch (mapping_->Projection()) {
-    case TProjection::Orthographic:
-        made = TakeFixed<TProjection::Orthographic>(curve, first, last, parameters, count);
-        break;
-    case TProjection::Equisolid:
-        made = TakeFixed<TProjection::Equisolid>(curve, first, last, parameters, count);
-        break;
-    case TProjection::Equidistant:
-        made = TakeFixed<TProjection::Equidistant>(curve, first, last, parameters, count);
-        break;
-    case TProjection::Stereographic:
-        made = TakeFixed<TProjection::Stereographic>(curve, first, last, parameters, count);
-        break;
-    case TProjection::Rectilinear:
-        made = TakeFixed<TProjection::Rectilinear>(curve, first, last, parameters, count);
-        break;
-    }
+    const int made = WithProjection(mapping_->Projection(), [&](auto projection) {
+        return TakeFixed<decltype(projection)::value>(curve, first, last, parameters, count);
+    });
     pen_->Lift();
     for (int i = 1; i < made; ++i) {
         const Point &a = points_[i - 1], &b = points_[i];

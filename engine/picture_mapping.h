@@ -33,8 +33,7 @@ public:
     // eye; false when v has no image (v is zero, lies straight behind the eye where that has no
     // image, or, in linear perspective, does not point in front of the eye).
     bool World(const TVector& v, long double& x, long double& y) const;
-    // World for the projection given, which must be the mapping's: a loop over many samples
-    // chooses the projection once, and its body holds only that projection's arithmetic.
+    // World for the projection given, which must be the mapping's (see WithProjection).
     template <TProjection kProjection>
     bool WorldAs(const TVector& v, long double& x, long double& y) const;
     // Pixel column and row, before rounding, of the direction v (in the view's frame); false when
@@ -126,19 +125,9 @@ bool TPictureMapping::WorldAs(const TVector& v, long double& x, long double& y) 
 }
 
 inline bool TPictureMapping::World(const TVector& v, long double& x, long double& y) const {
-    switch (projection_) {
-    case TProjection::Orthographic:
-        return WorldAs<TProjection::Orthographic>(v, x, y);
-    case TProjection::Equisolid:
-        return WorldAs<TProjection::Equisolid>(v, x, y);
-    case TProjection::Equidistant:
-        return WorldAs<TProjection::Equidistant>(v, x, y);
-    case TProjection::Stereographic:
-        return WorldAs<TProjection::Stereographic>(v, x, y);
-    case TProjection::Rectilinear:
-        return WorldAs<TProjection::Rectilinear>(v, x, y);
-    }
-    return false;
+    return WithProjection(projection_, [&](auto projection) {
+        return WorldAs<decltype(projection)::value>(v, x, y);
+    });
 }
 
 inline bool TPictureMapping::Pixel(const TVector& v, long double& column, long double& row) const {

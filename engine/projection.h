@@ -3,6 +3,7 @@
 // spell them. No Qt here: everything that reads or writes a name can use it.
 
 #include <string_view>
+#include <type_traits>
 
 // How a direction seen from the eye at the angle theta from the viewing direction is placed at
 // the distance R g(theta) from the picture's centre.
@@ -18,6 +19,26 @@ enum class TProjection {
 inline constexpr TProjection kProjections[] = {TProjection::Orthographic, TProjection::Equisolid,
                                                TProjection::Equidistant, TProjection::Stereographic,
                                                TProjection::Rectilinear};
+
+// Calls f with the projection as a compile-time constant (a std::integral_constant), so that a
+// loop over many samples chooses the projection once and holds only that projection's
+// arithmetic.
+template <class F> decltype(auto) WithProjection(TProjection projection, F&& f) {
+    using P = TProjection;
+    switch (projection) {
+    case P::Equisolid:
+        return f(std::integral_constant<P, P::Equisolid>{});
+    case P::Equidistant:
+        return f(std::integral_constant<P, P::Equidistant>{});
+    case P::Stereographic:
+        return f(std::integral_constant<P, P::Stereographic>{});
+    case P::Rectilinear:
+        return f(std::integral_constant<P, P::Rectilinear>{});
+    case P::Orthographic:
+        break;
+    }
+    return f(std::integral_constant<P, P::Orthographic>{});
+}
 
 // The lower-case name of a projection, e.g. "stereographic".
 const char* ProjectionName(TProjection projection);
