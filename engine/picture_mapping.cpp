@@ -1,6 +1,7 @@
 #include "picture_mapping.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -77,6 +78,15 @@ void TPictureMapping::Set(TProjection projection, const TPoint3D& eye, const TPo
     scaleY_ = scaleY;
     shiftX_ = shiftX;
     shiftY_ = shiftY;
+    // g(theta) is at most 1, 2 or pi where the projection bounds it; 4 leaves room for rounding.
+    const long double most = projection == TProjection::Orthographic  ? 1
+                             : projection == TProjection::Equisolid   ? 2
+                             : projection == TProjection::Equidistant ? 4
+                                                                      : 0;
+    reach_ = most > 0 ? most * (radius_ < 0 ? -radius_ : radius_) *
+                                std::max(std::fabs(scaleX), std::fabs(scaleY)) +
+                            std::max(std::fabs(shiftX), std::fabs(shiftY))
+                      : HUGE_VALL;
     culls_ = false;
 }
 

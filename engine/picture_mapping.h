@@ -20,6 +20,9 @@ public:
              double shiftX, double shiftY);
 
     TProjection Projection() const { return projection_; }
+    // The largest size a pixel column or row of any direction can reach (with room for
+    // rounding), or infinity where the projection leaves the picture unbounded.
+    long double PixelReach() const { return reach_; }
     // The picture's right direction in space, and the viewing direction, from the eye towards
     // the origin.
     const TVector& Right() const { return right_; }
@@ -35,12 +38,13 @@ public:
     bool World(const TVector& v, long double& x, long double& y) const;
     // World for the projection given, which must be the mapping's (see WithProjection).
     template <TProjection kProjection>
-    bool WorldAs(const TVector& v, long double& x, long double& y) const;
+    [[gnu::always_inline]] bool WorldAs(const TVector& v, long double& x, long double& y) const;
     // Pixel column and row, before rounding, of the direction v (in the view's frame); false when
     // it has no image.
     bool Pixel(const TVector& v, long double& column, long double& row) const;
     template <TProjection kProjection>
-    bool PixelAs(const TVector& v, long double& column, long double& row) const {
+    [[gnu::always_inline]] bool PixelAs(const TVector& v, long double& column,
+                                        long double& row) const {
         long double x, y;
         if (!WorldAs<kProjection>(v, x, y))
             return false;
@@ -66,6 +70,7 @@ private:
     TVector right_, up_, forward_;
     long double radius_ = 0;
     double scaleX_ = 0, scaleY_ = 0, shiftX_ = 0, shiftY_ = 0; // as the view window holds them
+    long double reach_ = 0;
     // Misses culls nothing unless set up for a box.
     bool culls_ = false;
     // The cosines of the angles from the viewing direction at which the image reaches the box's
@@ -82,10 +87,10 @@ private:
 // image where that point has none: its side of the ray is decided by rounding alone.
 inline constexpr long double kStraightBehind = 0x1p-50L;
 
-// Inline: it runs for every sample, and in the sample loop its arithmetic overlaps with the
-// neighbouring samples'.
+// Inline, by force: it runs for every sample, and in the sample loop its arithmetic overlaps with
+// the neighbouring samples'; left to itself, g++ calls it once the loop grows.
 template <TProjection kProjection>
-bool TPictureMapping::WorldAs(const TVector& v, long double& x, long double& y) const {
+inline bool TPictureMapping::WorldAs(const TVector& v, long double& x, long double& y) const {
     const long double px = v.x, py = v.y, pz = v.z;
     // h = g(theta) / rho, from sin theta = rho / n and cos theta = z / n without trigonometry
     // where it can be avoided; n + z is formed without cancellation on either side of the eye's
@@ -95,6 +100,19 @@ bool TPictureMapping::WorldAs(const TVector& v, long double& x, long double& y) 
         if (!(pz > 0)) // behind the eye's plane, or the eye itself
             return false;
         h = 1 / pz;
+    } else if constexpr (kProjection == TProjection::Equidistant) {
+        // Without the square of the whole length, which only the rare directions on the axis or
+        // near the ray straight behind need.
+        const long double rho2 = px * px + py * py;
+        if (rho2 == 0) {
+            if (!(pz > 0 && pz * pz > 0)) // the eye, or straight behind it
+                return false;
+            h = 0; // straight ahead: the centre
+        } else {
+            if (pz < 0 && rho2 <= kStraightBehind * kStraightBehind * (rho2 + pz * pz))
+                return false;
+            h = AngleOverHeight(sqrtl(rho2), pz);
+        }
     } else {
         const long double rho2 = px * px + py * py;
         const long double n2 = rho2 + pz * pz;
@@ -105,17 +123,12 @@ bool TPictureMapping::WorldAs(const TVector& v, long double& x, long double& y) 
         } else {
             if (pz < 0 && rho2 <= kStraightBehind * kStraightBehind * n2)
                 return false;
-            if constexpr (kProjection == TProjection::Equidistant) {
-                const long double rho = sqrtl(rho2);
-                h = rho > 0 ? AngleOverHeight(rho, pz) : 0; // straight ahead: the centre
-            } else {
-                const long double n = sqrtl(n2);
-                const long double w = pz >= 0 ? n + pz : rho2 / (n - pz); // n (1 + cos theta)
-                if constexpr (kProjection == TProjection::Stereographic)
-                    h = 2 / w;
-                else
-                    h = sqrtl(2 / (n * w));
-            }
+            const long double n = sqrtl(n2);
+            const long double w = pz >= 0 ? n + pz : rho2 / (n - pz); // n (1 + cos theta)
+            if constexpr (kProjection == TProjection::Stereographic)
+                h = 2 / w;
+            else
+                h = sqrtl(2 / (n * w));
         }
     }
     const long double k = radius_ * h;
