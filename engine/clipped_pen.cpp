@@ -48,10 +48,10 @@ void TClippedPen::Start(platform::Canvas& canvas, TDrawnPaths& drawn, int width,
     color_ = color;
     record_ = record;
     down_ = false;
-    left_ = -kMargin;
-    top_ = -kMargin;
-    right_ = width + kMargin;
-    bottom_ = height + kMargin;
+    left_ = static_cast<double>(-kMargin);
+    top_ = static_cast<double>(-kMargin);
+    right_ = static_cast<double>(width + kMargin);
+    bottom_ = static_cast<double>(height + kMargin);
     centreX_ = width / 2.0L;
     centreY_ = height / 2.0L;
     canvas.SetPenColor(color);

@@ -42,6 +42,12 @@ public:
     bool Inside(long double x, long double y) const {
         return x >= left_ && x <= right_ && y >= top_ && y <= bottom_;
     }
+    // Inside for a point rounded to doubles. The box's edges are whole numbers, so a point
+    // outside passes only within a rounding of an edge, thousands of pixels off the picture,
+    // where its pixel is still formed in range.
+    bool Inside(double x, double y) const {
+        return x >= left_ && x <= right_ && y >= top_ && y <= bottom_;
+    }
     // The pixel of (x, y), which lies in the clip box.
     static TPenPoint PointInside(long double x, long double y) {
         return {platform::RoundToInt32(x), platform::RoundToInt32(y), static_cast<double>(x),
@@ -78,6 +84,8 @@ private:
     std::uint32_t color_ = 0;
     bool record_ = true;
     bool down_ = false;
-    long double left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
+    // Whole pixels, exact as doubles: a sample loop tests every sample against them, and a
+    // double loads several times faster than an extended value.
+    double left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
     long double centreX_ = 0, centreY_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "curve_tracer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -31,41 +32,64 @@ TCurveTracer::Sample TCurveTracer::Evaluate(const TDirectionCurve& curve, long d
     return s;
 }
 
-template <TProjection kProjection>
-int TCurveTracer::TakeFixed(const TDirectionCurve& curve, long double first, long double last,
+template <TProjection kProjection, class Directions>
+int TCurveTracer::TakeFixed(const Directions& at, long double first, long double last,
                             const double* parameters, int count) {
     int made = 0;
-    const auto keep = [&](long double t, const TVector& v) {
+    // Where every direction's pixel lies far within the range of doubles, the pixels are
+    // converted without a look at their size; elsewhere each is first held against a bound far
+    // beyond the clip box, so that the conversion cannot overflow.
+    constexpr long double kFar = 0x1p60L;
+    const bool anySize = !(mapping_->PixelReach() <= kFar);
+    // Inlined by force: called at three places, it would otherwise take each direction through
+    // memory.
+    const auto keep = [&](int end, double t, const TVector& v) __attribute__((always_inline)) {
         Point& p = points_[made++];
         long double x, y;
+        p.end = end;
         p.t = t;
+        p.inside = false;
         p.shown = mapping_->PixelAs<kProjection>(v, x, y);
-        p.inside = p.shown && pen_->Inside(x, y);
+        if (!p.shown || (anySize && !(fabsl(x) <= kFar && fabsl(y) <= kFar)))
+            return;
+        // Tested as doubles, which the record keeps anyway: the x87 would take twice the
+        // operations for the four comparisons.
+        const double column = static_cast<double>(x), row = static_cast<double>(y);
+        p.inside = pen_->Inside(column, row);
         if (p.inside)
-            p.inBox = TClippedPen::PointInside(x, y);
+            p.inBox = {platform::RoundToInt32Unchecked(x), platform::RoundToInt32Unchecked(y),
+                       column, row};
     };
-    const auto takeAll = [&](auto at) {
-        keep(first, at(first));
-        for (int i = 0; i < count && i < kMaxParameters; ++i)
-            if (parameters[i] > first && parameters[i] < last)
-                keep(parameters[i], at(parameters[i]));
-        keep(last, at(last));
-    };
-    // A segment's samples are formed here rather than through At, whose branch to the sine and
-    // cosine of a great circle made every sample copy the whole curve.
-    const TVector a = curve.a, b = curve.b;
-    if (curve.circle)
-        takeAll([&](long double t) { return curve.At(t); });
-    else
-        takeAll([&](long double t) { return a + t * b; });
+    // The parameters strictly inside the piece, compared as doubles: a double lies above first
+    // exactly when it lies above the largest double not above first, and likewise below last.
+    double above = static_cast<double>(first), below = static_cast<double>(last);
+    if (above > first)
+        above = std::nextafter(above, -HUGE_VAL);
+    if (below < last)
+        below = std::nextafter(below, HUGE_VAL);
+    keep(-1, 0, at(first));
+    for (int i = 0; i < count && i < kMaxParameters; ++i)
+        if (parameters[i] > above && parameters[i] < below)
+            keep(0, parameters[i], at(parameters[i]));
+    keep(1, 0, at(last));
     return made;
 }
 
 void TCurveTracer::TraceFixed(const TDirectionCurve& curve, long double first, long double last,
                               const double* parameters, int count) {
+    // A segment's samples are formed from copies of its vectors, which no store to the samples
+    // can change: through At, with its branch to a great circle's sine and cosine, g++ copied
+    // the whole curve again for every sample.
+    const TSegmentDirections segment{curve.a, curve.b};
+    const auto onCircle = [&curve](long double t) { return curve.At(t); };
     const int made = WithProjection(mapping_->Projection(), [&](auto projection) {
-        return TakeFixed<decltype(projection)::value>(curve, first, last, parameters, count);
+        constexpr TProjection kProjection = decltype(projection)::value;
+        return curve.circle ? TakeFixed<kProjection>(onCircle, first, last, parameters, count)
+                            : TakeFixed<kProjection>(segment, first, last, parameters, count);
     });
+    const auto parameter = [&](const Point& p) -> long double {
+        return p.end < 0 ? first : p.end > 0 ? last : p.t;
+    };
     pen_->Lift();
     for (int i = 1; i < made; ++i) {
         const Point &a = points_[i - 1], &b = points_[i];
@@ -73,8 +97,8 @@ void TCurveTracer::TraceFixed(const TDirectionCurve& curve, long double first, l
             pen_->ChordInside(a.inBox, b.inBox);
         } else if (a.shown && b.shown) {
             long double ax = 0, ay = 0, bx = 0, by = 0;
-            mapping_->Pixel(curve.At(a.t), ax, ay);
-            mapping_->Pixel(curve.At(b.t), bx, by);
+            mapping_->Pixel(curve.At(parameter(a)), ax, ay);
+            mapping_->Pixel(curve.At(parameter(b)), bx, by);
             pen_->ClippedChord(ax, ay, bx, by);
         } else {
             pen_->Lift();

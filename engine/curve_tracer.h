@@ -75,14 +75,23 @@ private:
     // outside, only where it came from, to be taken again in full for the rare chord clipped.
     struct Point {
         TPenPoint inBox;
-        long double t = 0;
+        // Where the sample came from: the piece's first end (-1), its last (1), or the inner
+        // parameter t (0); a double stores faster than an extended parameter.
+        double t = 0;
+        int end = 0;
         bool shown = false;
         bool inside = false; // in the pen's clip box
     };
     Point points_[kMaxParameters + 2];
-    // Fills points_ with the samples of TraceFixed and returns their count.
-    template <TProjection kProjection>
-    int TakeFixed(const TDirectionCurve& curve, long double first, long double last,
+    // The directions of a segment, a + t b.
+    struct TSegmentDirections {
+        TVector a, b;
+        TVector operator()(long double t) const { return a + t * b; }
+    };
+    // Fills points_ with the samples of TraceFixed, whose directions at(t) gives, and returns
+    // their count.
+    template <TProjection kProjection, class Directions>
+    int TakeFixed(const Directions& at, long double first, long double last,
                   const double* parameters, int count);
 
     const TPictureMapping* mapping_ = nullptr;
