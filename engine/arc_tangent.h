@@ -21,8 +21,9 @@ inline constexpr int kSteps = 512;
 inline constexpr TSplitAngle kAngles[4 * (kSteps + 1)] = {
 #include "arc_tangent_table.inc"
 };
-// Plus one where the table's angle grows with the reduced slope, minus one where it shrinks.
-inline constexpr double kTurns[2] = {1, -1};
+// For each case, plus one where its angle grows with the reduced slope, minus one where it
+// shrinks.
+inline constexpr double kTurns[4] = {1, -1, -1, 1};
 
 } // namespace arc_tangent_detail
 
@@ -42,15 +43,15 @@ inline long double AngleOverHeight(long double y, long double x) {
     // neighbouring samples only as far as the x87's queue holds them.
     const long double ax = fabsl(x);
     const bool steep = y > ax;
-    const bool behind = x < 0;
+    // The case as one integer, so that each comparison is made once.
+    const int side = (steep ? 1 : 0) + (x < 0 ? 2 : 0);
     const long double low = steep ? ax : y, high = steep ? y : ax;
     const long double q = low / high;
     const long double c = (q + kToSteps) - kToSteps;
     const int k = platform::RoundToInt32Unchecked(c * kSteps);
-    const long double r = (q - c) * kTurns[steep != behind] / (1 + q * c);
+    const long double r = (q - c) * kTurns[side] / (1 + q * c);
     const long double u = r * r;
     const long double series = r + (r * u) * (u * kFifth - kThird);
-    const TSplitAngle& angle =
-        kAngles[(steep ? kSteps + 1 : 0) + (behind ? 2 * (kSteps + 1) : 0) + k];
+    const TSplitAngle& angle = kAngles[side * (kSteps + 1) + k];
     return ((angle.lo + series) + angle.hi) / y;
 }

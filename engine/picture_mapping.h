@@ -104,7 +104,7 @@ inline bool TPictureMapping::WorldAs(const TVector& v, long double& x, long doub
         // Without the square of the whole length, which only the rare directions on the axis or
         // near the ray straight behind need.
         const long double rho2 = px * px + py * py;
-        if (rho2 == 0) {
+        if (rho2 == 0) [[unlikely]] {
             if (!(pz > 0 && pz * pz > 0)) // the eye, or straight behind it
                 return false;
             h = 0; // straight ahead: the centre
