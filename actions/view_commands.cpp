@@ -4,20 +4,22 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
-#include <QFileDialog>
+#include <QCursor>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPushButton>
 #include <QSettings>
 
 #include "ControlPanel.h"
 #include "Graph3d_2005.h"
 #include "error_box.h"
+#include "file_dialog.h"
 #include "image_view.h"
 #include "picture_image.h"
 #include "scene_drop.h"
 #include "scene_file.h"
 #include "scene_panel.h"
+#include "view_gestures.h"
 
 namespace {
 
@@ -41,14 +43,19 @@ QAction* MakeAction(const QString& text, const QKeySequence& shortcut, QObject* 
     return action;
 }
 
+// Access keys of the projections' names in their submenu, each letter unique there.
+constexpr const char* kProjectionMnemonics[] = {"&Orthographic", "Equi&solid", "&Equidistant",
+                                                "S&tereographic", "&Rectilinear"};
+static_assert(std::size(kProjectionMnemonics) == std::size(kProjections));
+
 } // namespace
 
 ViewCommands::ViewCommands() : QObject(Draw3D) {
-    openScene_ = MakeAction(QStringLiteral("Open Scene..."), QKeySequence::Open, this);
-    saveScene_ = MakeAction(QStringLiteral("Save Scene..."), QKeySequence::Save, this);
-    savePicture_ = MakeAction(QStringLiteral("Save Picture..."),
+    openScene_ = MakeAction(QStringLiteral("&Open Scene..."), QKeySequence::Open, this);
+    saveScene_ = MakeAction(QStringLiteral("Save Sce&ne..."), QKeySequence::Save, this);
+    savePicture_ = MakeAction(QStringLiteral("Save &Picture..."),
                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this);
-    copyPicture_ = MakeAction(QStringLiteral("Copy Picture"), QKeySequence::Copy, this);
+    copyPicture_ = MakeAction(QStringLiteral("&Copy Picture"), QKeySequence::Copy, this);
     connect(openScene_, &QAction::triggered, this, &ViewCommands::AskOpenScene);
     connect(saveScene_, &QAction::triggered, this, &ViewCommands::AskSaveScene);
     connect(savePicture_, &QAction::triggered, this, &ViewCommands::AskSavePicture);
@@ -63,20 +70,48 @@ ViewCommands::ViewCommands() : QObject(Draw3D) {
     menu_->addSeparator();
     menu_->addAction(copyPicture_);
     AddChoices();
-    // A closed panel only hides: this brings it back.
-    menu_->addSeparator();
-    showPanel_ = menu_->addAction(QStringLiteral("Show Control Panel"));
-    connect(showPanel_, &QAction::triggered, Control_Panel, &TControl_Panel::ShowPanel);
+    AddWindowCommands();
     Draw3D->Image->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Draw3D->Image, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { menu_->popup(Draw3D->Image->mapToGlobal(at)); });
 
     new SceneDrop(
-        {Draw3D, Control_Panel}, [this](const QString& path) { OpenScene(path); }, this);
+        {Draw3D, Control_Panel}, [this](const QString& path) { OpenChosenScene(path); }, this);
 
     lastFolder_ = Settings().value(kFolderKey).toString();
-    if (lastFolder_.isEmpty() || !QFileInfo(lastFolder_).isDir())
-        lastFolder_ = QDir::currentPath();
+}
+
+// The panel, the view and the end of the program, within reach of the keyboard from both
+// windows: F9 goes from either window to the other.
+void ViewCommands::AddWindowCommands() {
+    menu_->addSeparator();
+    // A closed panel only hides: this brings it back.
+    showPanel_ = MakeAction(QStringLiteral("Show Control Pane&l"), QKeySequence(Qt::Key_F9), this);
+    connect(showPanel_, &QAction::triggered, Control_Panel, &TControl_Panel::ShowPanel);
+    showView_ = MakeAction(QStringLiteral("Show View Window"), QKeySequence(Qt::Key_F9), this);
+    connect(showView_, &QAction::triggered, this, [] {
+        Draw3D->setWindowState(Draw3D->windowState() & ~Qt::WindowMinimized);
+        Draw3D->raise();
+        Draw3D->activateWindow();
+    });
+    exit_ = MakeAction(QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    // Exactly what the panel's Exit button does.
+    connect(exit_, &QAction::triggered, Control_Panel->Exit_Button, &QPushButton::click);
+    keyboardMenu_ = new QAction(this);
+    keyboardMenu_->setShortcuts(
+        {QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)});
+    keyboardMenu_->setShortcutContext(Qt::WindowShortcut);
+    connect(keyboardMenu_, &QAction::triggered, this, &ViewCommands::PopUpMenuFromKeyboard);
+    menu_->addActions({showPanel_, exit_});
+    Draw3D->addActions({showPanel_, exit_, keyboardMenu_});
+    Control_Panel->addActions({showView_, exit_});
+}
+
+void ViewCommands::PopUpMenuFromKeyboard() {
+    QWidget* const picture = Draw3D->Image;
+    const QPoint pointer = picture->mapFromGlobal(QCursor::pos());
+    const QPoint at = picture->rect().contains(pointer) ? pointer : picture->rect().center();
+    menu_->popup(picture->mapToGlobal(at));
 }
 
 bool ViewCommands::OpenScene(const QString& path, const SceneAdjustment& adjust) {
@@ -100,9 +135,15 @@ bool ViewCommands::OpenScene(const QString& path, const SceneAdjustment& adjust)
     PutScene(*Control_Panel, *Draw3D, scene);
     ShowChoices();
     Control_Panel->ShowPanel();
-    emit SceneOpened();
+    // A step even when the drawing then fails: undo takes back an Open made by mistake.
+    RecordStep(QStringLiteral("Open Scene"));
     Control_Panel->RunStart();
     return true;
+}
+
+void ViewCommands::RecordStep(const QString& step) {
+    if (gestures_)
+        gestures_->Record(step);
 }
 
 bool ViewCommands::SaveScene(const QString& path) {
@@ -122,10 +163,13 @@ bool ViewCommands::SavePicture(const QString& path, PictureFormat format) {
     return true;
 }
 
-void ViewCommands::AddUndo(QAction* undo, QAction* redo) {
+void ViewCommands::AddSteps(TViewGestures& gestures) {
+    gestures_ = &gestures;
     QAction* first = menu_->actions().value(0);
-    menu_->insertActions(first, {undo, redo});
+    menu_->insertActions(first, {gestures.UndoAction(), gestures.RedoAction()});
     menu_->insertSeparator(first);
+    // Undo and redo may change the choices too.
+    connect(&gestures.Steps(), &QUndoStack::indexChanged, this, &ViewCommands::ShowChoices);
 }
 
 void ViewCommands::CopyPicture() {
@@ -134,24 +178,28 @@ void ViewCommands::CopyPicture() {
 
 void ViewCommands::AddChoices() {
     menu_->addSeparator();
-    QMenu* projectionMenu = menu_->addMenu(QStringLiteral("Projection"));
+    QMenu* projectionMenu = menu_->addMenu(QStringLiteral("Pro&jection"));
     auto* group = new QActionGroup(this);
     int key = Qt::Key_1;
     for (const TProjection projection : kProjections) {
-        QString name = QString::fromLatin1(ProjectionName(projection));
-        name[0] = name[0].toUpper();
-        QAction* action = MakeAction(name, QKeySequence(key++), this);
+        const auto index = static_cast<std::size_t>(projection);
+        QAction* action =
+            MakeAction(QString::fromLatin1(kProjectionMnemonics[index]), QKeySequence(key++), this);
         action->setCheckable(true);
         group->addAction(action);
-        projections_[static_cast<int>(projection)] = action;
-        connect(action, &QAction::triggered, this, &ViewCommands::ChooseFromMenu);
+        projections_[index] = action;
+        connect(action, &QAction::triggered, this,
+                [this] { ChooseFromMenu(QStringLiteral("Projection")); });
     }
     projectionMenu->addActions(group->actions());
-    smooth_ = MakeAction(QStringLiteral("Smooth Curves"), QKeySequence(Qt::Key_S), this);
-    guides_ = MakeAction(QStringLiteral("Guides"), QKeySequence(Qt::Key_G), this);
+    smooth_ = MakeAction(QStringLiteral("S&mooth Curves"), QKeySequence(Qt::Key_S), this);
+    guides_ = MakeAction(QStringLiteral("&Guides"), QKeySequence(Qt::Key_G), this);
+    connect(smooth_, &QAction::triggered, this,
+            [this] { ChooseFromMenu(QStringLiteral("Smooth Curves")); });
+    connect(guides_, &QAction::triggered, this,
+            [this] { ChooseFromMenu(QStringLiteral("Guides")); });
     for (QAction* flag : {smooth_, guides_}) {
         flag->setCheckable(true);
-        connect(flag, &QAction::triggered, this, &ViewCommands::ChooseFromMenu);
         menu_->addAction(flag);
     }
     Draw3D->addActions(group->actions());
@@ -171,13 +219,14 @@ void ViewCommands::ShowChoices() {
     Draw3D->setWindowTitle(title);
 }
 
-void ViewCommands::ChooseFromMenu() {
+void ViewCommands::ChooseFromMenu(const QString& step) {
     for (const TProjection projection : kProjections)
         if (ProjectionAction(projection)->isChecked())
             Draw3D->Projection = projection;
     Draw3D->Smooth = smooth_->isChecked();
     Draw3D->Guides = guides_->isChecked();
     ShowChoices();
+    RecordStep(step);
     Control_Panel->RunStart();
 }
 
@@ -186,36 +235,55 @@ QWidget* ViewCommands::DialogParent() const {
     return active ? active : Draw3D;
 }
 
+QString ViewCommands::LastFolder() const {
+    return platform::DialogStartFolder(lastFolder_);
+}
+
+// Called only once a file was read or written there: a folder the user merely looked into, or
+// one that refused the file, is not where the next dialog should start.
 void ViewCommands::RememberFolder(const QString& path) {
-    lastFolder_ = QFileInfo(path).absolutePath();
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!platform::IsOrdinaryFolder(folder))
+        return;
+    lastFolder_ = folder;
     Settings().setValue(kFolderKey, lastFolder_);
 }
 
 void ViewCommands::AskOpenScene() {
-    const QString path = QFileDialog::getOpenFileName(DialogParent(), QStringLiteral("Open Scene"),
-                                                      lastFolder_, kSceneFilter);
-    if (path.isEmpty())
+    const QString path =
+        platform::AskFileName(DialogParent(), platform::DialogPurpose::Open,
+                              QStringLiteral("Open Scene"), LastFolder(), kSceneFilter);
+    if (!path.isEmpty())
+        OpenChosenScene(path);
+}
+
+void ViewCommands::OpenChosenScene(const QString& path) {
+    // Reading a FIFO or a kernel file could wait for ever, with the program frozen meanwhile.
+    if (!platform::IsOrdinaryFile(path)) {
+        ShowError(QStringLiteral("The scene \"%1\" cannot be opened: it is not an ordinary file")
+                      .arg(path));
         return;
-    RememberFolder(path);
-    OpenScene(path);
+    }
+    if (OpenScene(path))
+        RememberFolder(path);
 }
 
 void ViewCommands::AskSaveScene() {
-    QString path = QFileDialog::getSaveFileName(DialogParent(), QStringLiteral("Save Scene"),
-                                                lastFolder_, kSceneFilter);
+    QString path = platform::AskFileName(DialogParent(), platform::DialogPurpose::Save,
+                                         QStringLiteral("Save Scene"), LastFolder(), kSceneFilter);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".spherebox");
-    RememberFolder(path);
-    SaveScene(path);
+    if (SaveScene(path))
+        RememberFolder(path);
 }
 
 void ViewCommands::AskSavePicture() {
     QString filter = kPngFilter;
-    QString path =
-        QFileDialog::getSaveFileName(DialogParent(), QStringLiteral("Save Picture"), lastFolder_,
-                                     kPngFilter + QStringLiteral(";;") + kSvgFilter, &filter);
+    QString path = platform::AskFileName(DialogParent(), platform::DialogPurpose::Save,
+                                         QStringLiteral("Save Picture"), LastFolder(),
+                                         kPngFilter + QStringLiteral(";;") + kSvgFilter, &filter);
     if (path.isEmpty())
         return;
     // The name's extension wins; without one, the chosen filter gives it.
@@ -224,6 +292,6 @@ void ViewCommands::AskSavePicture() {
         format = filter == kSvgFilter ? PictureFormat::Svg : PictureFormat::Png;
         path += *format == PictureFormat::Svg ? QStringLiteral(".svg") : QStringLiteral(".png");
     }
-    RememberFolder(path);
-    SavePicture(path, *format);
+    if (SavePicture(path, *format))
+        RememberFolder(path);
 }

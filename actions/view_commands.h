@@ -1,10 +1,12 @@
 #pragma once
 // The commands of the view window's context menu: scenes and pictures to and from files, the
-// picture to the clipboard, and how the view draws: the projection, smooth curves and guides. Each
-// has its usual shortcut while the view window is active; Open and Save Scene also while the
-// panel is.
+// picture to the clipboard, how the view draws (the projection, smooth curves and guides), the
+// panel and the end of the program. Each has its usual shortcut while the view window is active;
+// Open and Save Scene, Exit and the switch between the windows also while the panel is. Shift+F10
+// and the Menu key open the menu from the keyboard.
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <iterator>
@@ -17,6 +19,7 @@ class QAction;
 class QActionGroup;
 class QMenu;
 class QWidget;
+class TViewGestures;
 
 class ViewCommands : public QObject {
     Q_OBJECT
@@ -34,6 +37,8 @@ public:
     QAction* SmoothAction() const { return smooth_; }
     QAction* GuidesAction() const { return guides_; }
     QAction* ShowPanelAction() const { return showPanel_; }
+    QAction* ShowViewAction() const { return showView_; }
+    QAction* ExitAction() const { return exit_; }
     QMenu* ContextMenu() const { return menu_; }
 
     // Changes a scene before it is taken; returns why it cannot, if so.
@@ -49,29 +54,35 @@ public:
     bool SavePicture(const QString& path, PictureFormat format);
     // Puts the picture on the clipboard as an image.
     void CopyPicture();
-    // Puts undo and redo of the view's changes at the head of the menu.
-    void AddUndo(QAction* undo, QAction* redo);
+    // Puts undo and redo of the gestures' steps at the head of the menu, and makes every scene
+    // opened and every choice from the menu a step of theirs.
+    void AddSteps(TViewGestures& gestures);
 
-signals:
-    // A scene was taken into the panel.
-    void SceneOpened();
-
-public:
     // Makes the menu's marks and the view window's title tell the view's projection, smooth
     // curves and guides.
     void ShowChoices();
 
-    // The folder the file dialogs start in: the one last used.
-    QString LastFolder() const { return lastFolder_; }
+    // The folder the file dialogs start in: the one last opened from or saved to, while it is
+    // an ordinary folder.
+    QString LastFolder() const;
+
+    // Opens the menu as the keyboard asks for it: at the pointer when it is over the picture,
+    // otherwise at the picture's centre.
+    void PopUpMenuFromKeyboard();
 
 private:
     void AskOpenScene();
+    // Opens a scene file the user chose or dropped, if it is an ordinary file.
+    void OpenChosenScene(const QString& path);
     void AskSaveScene();
     void AskSavePicture();
     void RememberFolder(const QString& path);
     void AddChoices();
+    void AddWindowCommands();
     // Takes the menu's marks into the view and draws again as Start does.
-    void ChooseFromMenu();
+    void ChooseFromMenu(const QString& step);
+    // Records the texts and choices put in the panel and the view as a step named `step`.
+    void RecordStep(const QString& step);
     QWidget* DialogParent() const;
 
     QAction* openScene_ = nullptr;
@@ -82,6 +93,10 @@ private:
     QAction* smooth_ = nullptr;
     QAction* guides_ = nullptr;
     QAction* showPanel_ = nullptr;
+    QAction* showView_ = nullptr;
+    QAction* exit_ = nullptr;
+    QAction* keyboardMenu_ = nullptr;
     QMenu* menu_ = nullptr;
     QString lastFolder_;
+    QPointer<TViewGestures> gestures_;
 };

@@ -52,17 +52,16 @@ int OpenWindows(int argc, char** argv, const CommandLine& command) {
     return RunSpherebox(argc, argv, [&command] {
         auto* commands = new ViewCommands;
         TViewGestures* gestures = TViewGestures::Attach(*Control_Panel, *Draw3D);
-        commands->AddUndo(gestures->UndoAction(), gestures->RedoAction());
-        // The steps back belong to the scene that was shown before.
-        QObject::connect(commands, &ViewCommands::SceneOpened, &gestures->Steps(),
-                         &QUndoStack::clear);
+        commands->AddSteps(*gestures);
         if (command.scenePath.isEmpty() && !command.OverridesScene())
             return;
-        // Once the windows are up, so that an error box has them to stand over.
-        QTimer::singleShot(0, commands, [commands, command] {
+        // Once the windows are up, so that an error box has them to stand over. The scene the
+        // program starts with is where its history starts: nothing before it to undo.
+        QTimer::singleShot(0, commands, [commands, gestures, command] {
             commands->OpenScene(command.scenePath, [&command](Scene& scene) {
                 return ApplyOverrides(command, scene);
             });
+            gestures->Steps().clear();
         });
     });
 }

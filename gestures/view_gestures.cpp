@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "error_box.h"
 #include "image_view.h"
 #include "number_text.h"
+#include "scene_panel.h"
 #include "view_moves.h"
 #include "view_step.h"
 
@@ -24,6 +26,11 @@ constexpr long double kZoomPerNotch = 1.25L;   // world window, per wheel notch 
 constexpr long double kEyePerNotch = 1.1L;     // eye's distance, per wheel notch or key
 constexpr double kNotchDelta = 120;            // the angle delta of one notch
 constexpr qint64 kWheelRunMs = 500;            // notches closer than this are one step
+constexpr int kGestureDigits = 6;              // significant digits of the texts a gesture writes
+// How far a world window's edge may lie from its text, as a part of the window's width: a
+// thousandth of a pixel on a 1000-pixel picture, so that zooming about the pointer never
+// wanders and a window narrowed far beyond six digits still zooms on.
+constexpr long double kEdgeTolerance = 1e-6L;
 
 // The view at start-up: the texts Home writes. The top edge is derived from the others.
 struct HomeText {
@@ -46,8 +53,22 @@ std::optional<double> NumberOf(const QString& text) {
     }
 }
 
-// The shortest text that reads back as the value.
+// The value as a gesture writes it: at most six significant digits, which a field shows whole.
+// The picture is drawn from this text, so that the fields and the picture agree.
 QString TextOf(double value) {
+    return QString::fromStdString(platform::RoundedText(value, kGestureDigits));
+}
+
+// A world window's edge as a gesture writes it: as TextOf, with the further digits that keep it
+// within kEdgeTolerance of the window's width.
+QString EdgeTextOf(double value, long double width) {
+    const long double tolerance = kEdgeTolerance * fabsl(width);
+    for (int digits = kGestureDigits; digits < 17; ++digits) {
+        const std::string text = platform::RoundedText(value, digits);
+        const std::optional<double> back = NumberOf(QString::fromStdString(text));
+        if (back && fabsl(static_cast<long double>(*back) - value) <= tolerance)
+            return QString::fromStdString(text);
+    }
     return QString::fromStdString(platform::ShortestText(value));
 }
 
@@ -72,9 +93,10 @@ bool Zoom(const QWidget& picture, QPointF at, long double factor, TViewTexts& te
         return false;
     const TWorldWindow zoomed = ZoomedWindow({*x1, *x2, *y1, *y2}, at.x(), at.y(), picture.width(),
                                              picture.height(), factor);
-    texts.x1 = TextOf(zoomed.x1);
-    texts.x2 = TextOf(zoomed.x2);
-    texts.y1 = TextOf(zoomed.y1);
+    const long double width = static_cast<long double>(zoomed.x2) - zoomed.x1;
+    texts.x1 = EdgeTextOf(zoomed.x1, width);
+    texts.x2 = EdgeTextOf(zoomed.x2, width);
+    texts.y1 = EdgeTextOf(zoomed.y1, width);
     return true;
 }
 
@@ -106,14 +128,16 @@ TViewGestures* TViewGestures::Attach(TControl_Panel& panel, TDraw3D& view) {
 }
 
 TViewGestures::TViewGestures(TControl_Panel& panel, TDraw3D& view)
-    : QObject(&view), panel_(&panel), window_(&view), picture_(view.Image) {
+    : QObject(&view), panel_(&panel), view_(&view), window_(&view), picture_(view.Image) {
     setObjectName(QStringLiteral("ViewGestures"));
     clock_.start();
+    shown_ = Shown();
+    connect(&panel, &TControl_Panel::Drawn, this, [this] { Record(tr("Start")); });
 
-    undoAction_ = new QAction(tr("Undo"), this);
+    undoAction_ = new QAction(tr("&Undo"), this);
     undoAction_->setObjectName(QStringLiteral("UndoViewAction"));
     undoAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    redoAction_ = new QAction(tr("Redo"), this);
+    redoAction_ = new QAction(tr("&Redo"), this);
     redoAction_->setObjectName(QStringLiteral("RedoViewAction"));
     redoAction_->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
@@ -122,10 +146,10 @@ TViewGestures::TViewGestures(TControl_Panel& panel, TDraw3D& view)
     connect(&steps_, &QUndoStack::canUndoChanged, undoAction_, &QAction::setEnabled);
     connect(&steps_, &QUndoStack::canRedoChanged, redoAction_, &QAction::setEnabled);
     connect(&steps_, &QUndoStack::undoTextChanged, undoAction_, [this](const QString& step) {
-        undoAction_->setText(step.isEmpty() ? tr("Undo") : tr("Undo %1").arg(step));
+        undoAction_->setText(step.isEmpty() ? tr("&Undo") : tr("&Undo %1").arg(step));
     });
     connect(&steps_, &QUndoStack::redoTextChanged, redoAction_, [this](const QString& step) {
-        redoAction_->setText(step.isEmpty() ? tr("Redo") : tr("Redo %1").arg(step));
+        redoAction_->setText(step.isEmpty() ? tr("&Redo") : tr("&Redo %1").arg(step));
     });
     connect(undoAction_, &QAction::triggered, this, &TViewGestures::Undo);
     connect(redoAction_, &QAction::triggered, this, &TViewGestures::Redo);
@@ -163,6 +187,7 @@ bool TViewGestures::RunStep(const QString& name, int run, bool deriveTop, const 
     if (inStep_ || !panel_)
         return false;
     inStep_ = true;
+    const Scene beforeScene = Shown();
     const TViewTexts before = ReadViewTexts(*panel_);
     TViewTexts after = before;
     bool readable = true;
@@ -184,9 +209,8 @@ bool TViewGestures::RunStep(const QString& name, int run, bool deriveTop, const 
             platform::ShowErrorBox(*topError);
         else
             drew = panel_->RunStart();
-        if (deriveTop)
-            after.y2 = panel_->EditY2->text();
-        steps_.push(new TViewStep(*panel_, name, before, after, drew ? run : 0));
+        shown_ = Shown();
+        steps_.push(new TViewStep(*panel_, *view_, name, beforeScene, shown_, drew ? run : 0));
     }
     inStep_ = false;
     return drew;
@@ -410,7 +434,24 @@ void TViewGestures::Walk(void (QUndoStack::*move)()) {
     wheelFailed_ = false;
     inStep_ = true;
     (steps_.*move)();
+    if (panel_)
+        shown_ = Shown();
     inStep_ = false;
+}
+
+void TViewGestures::Record(const QString& name) {
+    if (inStep_ || !panel_)
+        return;
+    const Scene now = Shown();
+    if (now == shown_)
+        return;
+    // Run 0: a gesture's step that follows never merges into this one.
+    steps_.push(new TViewStep(*panel_, *view_, name, shown_, now, 0));
+    shown_ = now;
+}
+
+Scene TViewGestures::Shown() const {
+    return TakeScene(*panel_, *view_);
 }
 
 void TViewGestures::Undo() {

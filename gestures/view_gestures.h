@@ -2,7 +2,8 @@
 // Direct manipulation of the view window. Dragging the picture turns the box, the wheel zooms
 // the world window about the pointer (with Ctrl it moves the eye), and keys do either in steps.
 // Every gesture only writes the panel's view fields and then draws as Start does, so the fields
-// stay the one truth; each change is a step that undo and redo walk through.
+// stay the one truth. Each change of what the view shows, by a gesture, by Start on typed texts
+// or by a scene taken in, is a step that undo and redo walk through.
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -11,6 +12,7 @@
 #include <QUndoStack>
 #include <functional>
 
+#include "scene.h"
 #include "view_texts.h"
 
 class QAction;
@@ -37,6 +39,11 @@ public:
     // pass during a drag.
     void DrawPendingDrag();
 
+    // Makes the panel's texts and the view's choices, when they differ from those of the last
+    // step, a step of their own with this name. The panel's Start calls it once it has drawn;
+    // anything else that changes them calls it before drawing.
+    void Record(const QString& name);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -59,12 +66,17 @@ private:
     void Walk(void (QUndoStack::*move)());
     int NewRun() { return ++lastRun_; }
 
+    // What the view shows now, as a scene.
+    Scene Shown() const;
+
     QPointer<TControl_Panel> panel_;
+    TDraw3D* view_;
     // The view window and its picture, kept as plain widgets: their events come to the filter
     // also while the window is being destroyed, when it is a TDraw3D no more.
     QWidget* window_;
     QWidget* picture_;
     QUndoStack steps_;
+    Scene shown_; // the texts and choices that the step at the stack's index left
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
     int lastRun_ = 0;

@@ -1,19 +1,20 @@
 #include "view_step.h"
 
 #include "ControlPanel.h"
+#include "scene_panel.h"
 
 namespace {
 constexpr int kViewStepId = 0x5642; // shared by every step that may merge
 } // namespace
 
-TViewStep::TViewStep(TControl_Panel& panel, const QString& name, const TViewTexts& before,
-                     const TViewTexts& after, int run)
-    : QUndoCommand(name), panel_(&panel), before_(before), after_(after), run_(run) {}
+TViewStep::TViewStep(TControl_Panel& panel, TDraw3D& view, const QString& name, const Scene& before,
+                     const Scene& after, int run)
+    : QUndoCommand(name), panel_(&panel), view_(&view), before_(before), after_(after), run_(run) {}
 
-void TViewStep::Show(const TViewTexts& texts) {
-    if (!panel_)
+void TViewStep::Show(const Scene& scene) {
+    if (!panel_ || !view_)
         return;
-    WriteViewTexts(*panel_, texts);
+    PutScene(*panel_, *view_, scene);
     panel_->RunStart();
 }
 

@@ -1,21 +1,22 @@
 #pragma once
-// One change of the view as the undo stack keeps it: the view fields' texts before and after.
-// Undoing or redoing writes the texts back and draws as Start does.
+// One change of the view as the undo stack keeps it: every text of the panel and the view's
+// choices before and after. Undoing or redoing puts them back and draws as Start does.
 
 #include <QPointer>
 #include <QUndoCommand>
 
-#include "view_texts.h"
+#include "Graph3d_2005.h"
+#include "scene.h"
 
 class TControl_Panel;
 
 class TViewStep : public QUndoCommand {
 public:
-    // A step of the gesture numbered `run` that has already been written and drawn. Steps of one
+    // A step of the change numbered `run` that has already been written and drawn. Steps of one
     // run (the moves of a drag, a run of wheel notches, a held key) merge into one; run 0 stands
     // alone.
-    TViewStep(TControl_Panel& panel, const QString& name, const TViewTexts& before,
-              const TViewTexts& after, int run);
+    TViewStep(TControl_Panel& panel, TDraw3D& view, const QString& name, const Scene& before,
+              const Scene& after, int run);
 
     void undo() override;
     void redo() override;
@@ -23,11 +24,12 @@ public:
     bool mergeWith(const QUndoCommand* other) override;
 
 private:
-    void Show(const TViewTexts& texts);
+    void Show(const Scene& scene);
 
     QPointer<TControl_Panel> panel_;
-    TViewTexts before_;
-    TViewTexts after_;
+    QPointer<TDraw3D> view_;
+    Scene before_;
+    Scene after_;
     int run_;
-    bool shown_ = true; // the gesture showed `after` itself: the stack's first redo has no work
+    bool shown_ = true; // the change showed `after` itself: the stack's first redo has no work
 };

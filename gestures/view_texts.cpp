@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "ControlPanel.h"
+#include "field_text.h"
 
 namespace {
 
@@ -29,9 +30,6 @@ TViewTexts ReadViewTexts(const TControl_Panel& panel) {
 }
 
 void WriteViewTexts(TControl_Panel& panel, const TViewTexts& texts) {
-    for (const FieldText& f : kFieldTexts) {
-        QLineEdit* field = panel.*f.field;
-        if (field->text() != texts.*f.text)
-            field->setText(texts.*f.text);
-    }
+    for (const FieldText& f : kFieldTexts)
+        platform::WriteFieldText(*(panel.*f.field), texts.*f.text);
 }

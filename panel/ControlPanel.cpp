@@ -1,7 +1,6 @@
 #include "ControlPanel.h"
 
 #include <QCoreApplication>
-#include <QFocusEvent>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +13,7 @@
 
 #include "Graph3d_2005.h"
 #include "error_box.h"
+#include "field_text.h"
 #include "float_fault.h"
 #include "image_view.h"
 #include "mouse_release.h"
@@ -200,8 +200,9 @@ void TControl_Panel::BuildControls() {
     for (std::size_t i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1].widget, tabOrder[i].widget);
 
-    for (QLineEdit* field : {EditX1, EditX2, EditY1})
-        field->installEventFilter(this);
+    // Every field is watched for the user leaving it; the world window's also derive the top edge.
+    for (const EditLayout& layout : kEdits)
+        (this->*layout.field)->installEventFilter(this);
 }
 
 void TControl_Panel::SetDrawCaption() {
@@ -268,7 +269,7 @@ void TControl_Panel::SetY2() {
     Draw3D->Y1 = ReadField(EditY1);
     Draw3D->Y2 = ProportionalTop(Draw3D->X1, Draw3D->X2, Draw3D->Y1, Draw3D->Image->width(),
                                  Draw3D->Image->height());
-    EditY2->setText(QString::fromStdString(platform::FixedText2(Draw3D->Y2)));
+    platform::WriteFieldText(*EditY2, QString::fromStdString(platform::FixedText2(Draw3D->Y2)));
 }
 
 void TControl_Panel::Exit() {
@@ -279,7 +280,10 @@ void TControl_Panel::Exit() {
 }
 
 bool TControl_Panel::RunStart() {
-    return Run(&TControl_Panel::BoxConstruct);
+    if (!Run(&TControl_Panel::BoxConstruct))
+        return false;
+    emit Drawn();
+    return true;
 }
 
 // Return in a world-window field stands for leaving it: the top edge is derived before Start, and
@@ -313,18 +317,9 @@ void TControl_Panel::FocusRefusedField(QLineEdit* field) {
 // Leaving a world-window field for another control of this panel; activating another window,
 // a context menu and our own move back to a refused field do not count.
 bool TControl_Panel::LeavesWorldWindowField(QObject* watched, QEvent* event) const {
-    if (event->type() != QEvent::FocusOut || refocusing_)
+    if (refocusing_ || !platform::EndsEditing(*event))
         return false;
-    if (watched != EditX1 && watched != EditX2 && watched != EditY1)
-        return false;
-    switch (static_cast<QFocusEvent*>(event)->reason()) {
-    case Qt::ActiveWindowFocusReason:
-    case Qt::PopupFocusReason:
-    case Qt::MenuBarFocusReason:
-        return false;
-    default:
-        return true;
-    }
+    return watched == EditX1 || watched == EditX2 || watched == EditY1;
 }
 
 // The frame is known only once the window system has framed the window, which may come after
@@ -384,7 +379,12 @@ void TControl_Panel::ShowPanel() {
 bool TControl_Panel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Draw3D && event->type() == QEvent::WindowStateChange) {
         FollowViewWindowState();
-    } else if (LeavesWorldWindowField(watched, event)) {
+        return QWidget::eventFilter(watched, event);
+    }
+    // A field the user has left shows the beginning of its text, as one never edited does.
+    if (auto* field = qobject_cast<QLineEdit*>(watched); field && platform::EndsEditing(*event))
+        field->setCursorPosition(0);
+    if (LeavesWorldWindowField(watched, event)) {
         refusedField_ = nullptr;
         const std::optional<std::string> error = platform::CatchError([this] { SetY2(); });
         if (error && !leaveErrorPending_) {

@@ -80,6 +80,10 @@ public:
     // and height the frame adds); never so small that a control is cut off.
     QSize ClientSizeInFrame(QSize frame) const;
 
+signals:
+    // Start drew the picture for the fields' texts, whoever ran it.
+    void Drawn();
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include "float_fault.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -319,6 +320,25 @@ std::string ShortestText(double value) {
             break;
     }
     return WrittenOut(text);
+}
+
+std::string RoundedText(double value, int digits) {
+    if (!std::isfinite(value))
+        return ShortestText(value);
+    char buffer[64];
+    for (int precision = std::max(digits, 1); precision < 17; ++precision) {
+        const char* const end = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                              std::chars_format::general, precision)
+                                    .ptr;
+        const std::string text(buffer, static_cast<std::size_t>(end - buffer));
+        try {
+            if (TextToNumber(text))
+                return WrittenOut(text);
+        } catch (const FloatFault&) {
+            // rounded up past the largest double: one more digit stays inside
+        }
+    }
+    return ShortestText(value);
 }
 
 } // namespace platform

@@ -26,4 +26,9 @@ std::string FixedText2(double value);
 // text gives.
 std::string ShortestText(double value);
 
+// The value rounded to at most `digits` significant digits, written as briefly as ShortestText
+// writes ("8.18182" and "-2.90436" for 6 digits; "20", not "20.0000"); more digits where fewer
+// would round past the range of double. Empty for NaN; infinities as ShortestText.
+std::string RoundedText(double value, int digits);
+
 } // namespace platform

@@ -4,6 +4,7 @@
 
 #include "ControlPanel.h"
 #include "Graph3d_2005.h"
+#include "field_text.h"
 
 namespace {
 
@@ -52,9 +53,9 @@ Scene TakeScene(const TControl_Panel& panel, const TDraw3D& view) {
 void PutScene(TControl_Panel& panel, TDraw3D& view, const Scene& scene) {
     for (int v = 0; v < 8; ++v)
         for (int c = 0; c < 3; ++c)
-            (panel.*kVertexFields[v][c])->setText(scene.vertices[v][c]);
+            platform::WriteFieldText(*(panel.*kVertexFields[v][c]), scene.vertices[v][c]);
     for (const auto& other : kOtherFields)
-        (panel.*other.field)->setText(scene.*other.text);
+        platform::WriteFieldText(*(panel.*other.field), scene.*other.text);
     view.Projection = scene.projection;
     view.Smooth = scene.smooth;
     view.Guides = scene.guides;

@@ -11,4 +11,5 @@ class TDraw3D;
 Scene TakeScene(const TControl_Panel& panel, const TDraw3D& view);
 
 // Writes every text of the scene into its field and its choices into the view; draws nothing.
+// A field that holds its text already keeps its cursor and its own undo of typing.
 void PutScene(TControl_Panel& panel, TDraw3D& view, const Scene& scene);

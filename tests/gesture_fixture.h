@@ -147,3 +147,8 @@ inline double NumberIn(const QString& text) {
 inline QString Shortest(double value) {
     return QString::fromStdString(platform::ShortestText(value));
 }
+
+// The text a gesture writes for a value: at most six significant digits.
+inline QString SixDigits(double value) {
+    return QString::fromStdString(platform::RoundedText(value, 6));
+}

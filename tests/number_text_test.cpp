@@ -17,6 +17,7 @@
 using platform::FaultKind;
 using platform::FixedText2;
 using platform::FloatFault;
+using platform::RoundedText;
 using platform::ShortestText;
 using platform::TextToNumber;
 
@@ -454,6 +455,36 @@ TEST(ShortestText, ReadsBackExactlyAndIsShortest) {
         else
             EXPECT_LE(digits(text), least + 2);
     }
+}
+
+// Six digits as a field shows them whole; a text of so many digits or fewer reads back to the
+// value rounded to them.
+TEST(RoundedText, Table) {
+    const struct {
+        double value;
+        int digits;
+        const char* text;
+    } cases[] = {
+        {8.181818181818182, 6, "8.18182"},
+        {-2.904362481, 6, "-2.90436"},
+        {20.0, 6, "20"},
+        {0.1 + 0.2, 6, "0.3"},
+        {-0.0, 6, "-0"},
+        {1e-7, 6, "1e-07"},
+        {123456789.0, 6, "123457000"},
+        {9999999999999996.0, 6, "1e+16"},
+        {99.999949, 6, "99.9999"},
+        {99.999951, 6, "100"},
+        {kMax, 6, "1.79769e+308"},
+        // One to five digits would round past the largest double.
+        {kMax, 1, "1.79769e+308"},
+        {kInf, 6, "1e5120"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hexfloat << c.value << " to " << c.digits);
+        EXPECT_EQ(RoundedText(c.value, c.digits), c.text);
+    }
+    EXPECT_EQ(RoundedText(std::numeric_limits<double>::quiet_NaN(), 6), "");
 }
 
 } // namespace

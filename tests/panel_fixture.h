@@ -11,11 +11,17 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 
 #include "ControlPanel.h"
 #include "Graph3d_2005.h"
 #include "image_view.h"
 #include "raster_check.h"
+
+// Texts in failure messages as they read, not as arrays of characters.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 struct ErrorBoxSeen {
     QString title;

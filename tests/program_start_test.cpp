@@ -60,14 +60,17 @@ TEST(ProgramStartDeathTest, AGivenSceneIsOpenAndDrawnAtStart) {
     const std::string scene = WriteScene(dir, "start.spherebox", kScene);
     EXPECT_EXIT(RunWith({scene, "--distance", "15"},
                         [] {
-                            std::fprintf(stderr, "angle %s distance %s top %s drawn %d\n",
+                            // The history starts with the scene the program started with.
+                            auto* gestures = Draw3D->findChild<TViewGestures*>();
+                            std::fprintf(stderr, "angle %s distance %s top %s drawn %d steps %d\n",
                                          qPrintable(Control_Panel->EditAlfa->text()),
                                          qPrintable(Control_Panel->EditD->text()),
                                          qPrintable(Control_Panel->EditY2->text()),
-                                         CountNotWhite(Draw3D->Image->Picture()) > 0);
+                                         CountNotWhite(Draw3D->Image->Picture()) > 0,
+                                         static_cast<int>(gestures->Steps().count()));
                             Draw3D->close();
                         }),
-                ::testing::ExitedWithCode(0), "angle 45 distance 15 top 5.00 drawn 1");
+                ::testing::ExitedWithCode(0), "angle 45 distance 15 top 5.00 drawn 1 steps 0");
 }
 
 TEST(ProgramStartDeathTest, ARefusedSceneIsShownAndTheStartUpPanelStays) {
@@ -92,9 +95,9 @@ TEST(ProgramStartDeathTest, ARefusedSceneIsShownAndTheStartUpPanelStays) {
         "angle 20 drawn 0");
 }
 
-// The windows come with the menu and the gestures; undo is in the menu, and the steps of the
-// scene shown before are forgotten when another is opened.
-TEST(ProgramStartDeathTest, UndoIsInTheMenuAndAnOpenedSceneStartsAfresh) {
+// The windows come with the menu and the gestures; undo is in the menu, and opening a scene is a
+// step of its own that undo takes back.
+TEST(ProgramStartDeathTest, UndoIsInTheMenuAndAnOpenedSceneIsAStep) {
     QTemporaryDir dir;
     static std::string scene;
     scene = WriteScene(dir, "fresh.spherebox", kScene);
@@ -110,11 +113,15 @@ TEST(ProgramStartDeathTest, UndoIsInTheMenuAndAnOpenedSceneStartsAfresh) {
                                     .arg(menu.value(0)->text(), menu.value(1)->text())
                                     .arg(gestures->Steps().count());
                             commands->OpenScene(QString::fromStdString(scene));
-                            std::fprintf(stderr, "%safter opening %d\n", qPrintable(seen),
-                                         static_cast<int>(gestures->Steps().count()));
+                            const int opened = static_cast<int>(gestures->Steps().count());
+                            gestures->UndoAction()->trigger();
+                            std::fprintf(stderr, "%safter opening %d, undone to %s\n",
+                                         qPrintable(seen), opened,
+                                         qPrintable(Control_Panel->EditAlfa->text()));
                             Draw3D->close();
                         }),
-                ::testing::ExitedWithCode(0), "menu Undo Turn, Redo; steps 1; after opening 0");
+                ::testing::ExitedWithCode(0),
+                "menu &Undo Turn, &Redo; steps 1; after opening 2, undone to 25");
 }
 
 } // namespace

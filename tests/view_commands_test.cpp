@@ -249,18 +249,21 @@ TEST_F(ViewCommandsTest, TheMenuHoldsTheCommandsWithTheirShortcuts) {
             texts << action->text() + QLatin1Char('|') + action->shortcut().toString();
         return texts;
     };
-    EXPECT_EQ(
-        listed(commands->ContextMenu()),
-        (QStringList{"Open Scene...|Ctrl+O", "Save Scene...|Ctrl+S", "Save Picture...|Ctrl+Shift+S",
-                     "|", "Copy Picture|Ctrl+C", "|", "Projection|", "Smooth Curves|S", "Guides|G",
-                     "|", "Show Control Panel|"}));
+    // Each item has an access key, unique in its menu.
+    EXPECT_EQ(listed(commands->ContextMenu()),
+              (QStringList{"&Open Scene...|Ctrl+O", "Save Sce&ne...|Ctrl+S",
+                           "Save &Picture...|Ctrl+Shift+S", "|", "&Copy Picture|Ctrl+C", "|",
+                           "Pro&jection|", "S&mooth Curves|S", "&Guides|G", "|",
+                           "Show Control Pane&l|F9", "E&xit|Ctrl+Q"}));
     EXPECT_EQ(listed(commands->ContextMenu()->actions()[6]->menu()),
-              (QStringList{"Orthographic|1", "Equisolid|2", "Equidistant|3", "Stereographic|4",
-                           "Rectilinear|5"}));
+              (QStringList{"&Orthographic|1", "Equi&solid|2", "&Equidistant|3",
+                           "S&tereographic|4", "&Rectilinear|5"}));
     EXPECT_EQ(Draw3D->Image->contextMenuPolicy(), Qt::CustomContextMenu);
-    // In the panel Ctrl+C stays the fields' own, and digits and letters are typed.
+    // In the panel Ctrl+C stays the fields' own, and digits and letters are typed; F9 goes to the
+    // view window and Ctrl+Q ends the program from there too.
     EXPECT_EQ(panel->actions(),
-              (QList<QAction*>{commands->OpenSceneAction(), commands->SaveSceneAction()}));
+              (QList<QAction*>{commands->OpenSceneAction(), commands->SaveSceneAction(),
+                               commands->ShowViewAction(), commands->ExitAction()}));
 }
 
 // Each choice draws at once as Start does, and the title names a projection other than the

@@ -14,10 +14,11 @@ double WorldYAt(const TViewTexts& t, double row) {
     return NumberIn(t.y2) - row * (NumberIn(t.y2) - NumberIn(t.y1)) / 500;
 }
 
-// A new number's text is the shortest that reads back to it; the top edge keeps two decimals.
+// A new number's text has at most six significant digits, written as briefly as they allow, so
+// that a field shows it whole; the top edge keeps two decimals.
 void ExpectTextsInTheirForms(const TViewTexts& t) {
     for (const QString& text : {t.alfa, t.beta, t.distance, t.x1, t.x2, t.y1})
-        EXPECT_EQ(Shortest(NumberIn(text)), text);
+        EXPECT_EQ(SixDigits(NumberIn(text)), text);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^-?\\d+\\.\\d\\d$")).match(t.y2).hasMatch())
         << t.y2.toStdString();
 }
@@ -39,9 +40,10 @@ TEST_F(GestureTest, DragTurnsTheBoxHalfADegreePerPixelFromTheTextsAtThePress) {
         {"20", "30", {250, 50}, {250, 450}, 8, "20", "230"},   // over the top, not clamped
         {"20", "30", {250, 250}, {-50, 600}, 5, "170", "205"}, // out of the window and on
         {"-170", "-85", {10, 10}, {30, 30}, 2, "-180", "-75"},
-        // Moves of one pixel each would round every step and end elsewhere.
-        {"0.123456789", "30", {200, 200}, {210, 200}, 10, "-4.876543211", "30"},
-        {"1e16", "30", {200, 200}, {210, 200}, 10, "9999999999999996", "30"},
+        // Six digits; moves of one pixel each would round every step and end at "100".
+        {"104.999949", "30", {200, 200}, {210, 200}, 10, "99.9999", "30"},
+        {"0.123456789", "30", {200, 200}, {210, 200}, 10, "-4.87654", "30"},
+        {"1e16", "30", {200, 200}, {210, 200}, 10, "1e+16", "30"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -113,12 +115,14 @@ TEST_F(GestureTest, WheelZoomsAboutThePointUnderThePointer) {
             const TViewTexts before = Texts();
             EXPECT_TRUE(Wheel(at, delta));
             const TViewTexts after = Texts();
-            EXPECT_NEAR(WorldXAt(after, at.x()), WorldXAt(before, at.x()), 1e-12);
+            // Each edge's text lies within a millionth of the window's width of the edge.
+            const double width = NumberIn(after.x2) - NumberIn(after.x1);
+            EXPECT_NEAR(WorldXAt(after, at.x()), WorldXAt(before, at.x()), 2e-6 * width);
             // The panel rounds the derived top edge to two decimals, which can move the point up
             // or down by as much.
-            EXPECT_NEAR(WorldYAt(after, at.y()), WorldYAt(before, at.y()), 0.005 + 1e-12);
+            EXPECT_NEAR(WorldYAt(after, at.y()), WorldYAt(before, at.y()), 0.005 + 2e-6 * width);
             const double factor = std::pow(1.25, delta / 120.0);
-            EXPECT_NEAR((NumberIn(after.x2) - NumberIn(after.x1)) * factor, 11, 1e-12);
+            EXPECT_NEAR(width * factor, 11, 2e-6 * 11);
             EXPECT_EQ(after.alfa, before.alfa);
             EXPECT_EQ(after.distance, before.distance);
             ExpectTextsInTheirForms(after);
@@ -146,7 +150,7 @@ TEST_F(GestureTest, CtrlWheelMovesTheEyeByATenthPerNotch) {
         const char* distance;
     };
     for (const Case c :
-         {Case{120, "8.181818181818182"}, Case{-240, "10.89"}, Case{60, "8.581163303210332"}}) {
+         {Case{120, "8.18182"}, Case{-240, "10.89"}, Case{60, "8.58116"}}) {
         SetTexts(startUp);
         EXPECT_TRUE(Wheel({300, 100}, c.delta, Qt::ControlModifier));
         TViewTexts expected = startUp;
@@ -176,7 +180,7 @@ TEST_F(GestureTest, KeysTurnZoomAboutTheCentreAndMoveTheEye) {
         {Qt::Key_Minus, {}, &TViewTexts::x1, "-5.375"},
         {Qt::Key_Minus, Qt::KeypadModifier, &TViewTexts::x2, "8.375"},
         {Qt::Key_Minus, {}, &TViewTexts::y1, "-8.375"},
-        {Qt::Key_PageUp, {}, &TViewTexts::distance, "8.181818181818182"},
+        {Qt::Key_PageUp, {}, &TViewTexts::distance, "8.18182"},
         {Qt::Key_PageDown, {}, &TViewTexts::distance, "9.9"},
     };
     for (const Case& c : cases) {

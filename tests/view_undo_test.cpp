@@ -155,14 +155,92 @@ TEST_F(UndoTest, TheActionsFollowTheStepsAndBelongToTheViewWindow) {
 
     Wheel({250, 250}, 120);
     EXPECT_TRUE(undo->isEnabled());
-    EXPECT_EQ(undo->text(), "Undo Zoom");
+    EXPECT_EQ(undo->text(), "&Undo Zoom");
     undo->trigger();
     EXPECT_EQ(Texts(), startUp);
     EXPECT_FALSE(undo->isEnabled());
     EXPECT_TRUE(redo->isEnabled());
-    EXPECT_EQ(redo->text(), "Redo Zoom");
+    EXPECT_EQ(redo->text(), "&Redo Zoom");
     redo->trigger();
     EXPECT_EQ(panel->EditX1->text(), "-2.9");
+}
+
+// A view typed into the panel and drawn with Return is a step between the gestures' steps, and
+// undo and redo walk through all of them; each picture is what Start draws for its texts.
+TEST_F(UndoTest, TypedViewsDrawnByStartAreStepsOfTheirOwn) {
+    ClickStart();
+    Drag({250, 250}, {290, 250}); // Horizont. Angle 20 becomes 0
+    ASSERT_EQ(panel->EditAlfa->text(), "0");
+    Activate(panel);
+    Type(panel->EditBeta, "10");
+    QTest::keyClick(panel->EditBeta, Qt::Key_Return);
+    ActivateView();
+
+    const struct {
+        Qt::Key key;
+        const char *alfa, *beta;
+    } walk[] = {
+        {Qt::Key_Z, "0", "30"},
+        {Qt::Key_Z, "20", "30"},
+        {Qt::Key_Y, "0", "30"},
+        {Qt::Key_Y, "0", "10"},
+    };
+    for (const auto& step : walk) {
+        SCOPED_TRACE(testing::Message() << step.alfa << "/" << step.beta);
+        Key(step.key, Qt::ControlModifier);
+        EXPECT_EQ(panel->EditAlfa->text(), step.alfa);
+        EXPECT_EQ(panel->EditBeta->text(), step.beta);
+        const QByteArray shown = Picture();
+        ClickStart();
+        EXPECT_TRUE(Picture() == shown) << "the picture is not what Start draws";
+    }
+    EXPECT_FALSE(gestures->RedoAction()->isEnabled());
+}
+
+// The step holds every text of the panel, the box's too; a Start that draws what was drawn
+// before, or that draws nothing, adds no step.
+TEST_F(UndoTest, AStepHoldsTheBoxAndOnlyNewDrawingsAreSteps) {
+    ClickStart();
+    ClickStart();
+    EXPECT_EQ(Steps(), 0);
+    const QByteArray cube = Picture();
+    Type(panel->EditBc3, "4");
+    ClickStart();
+    EXPECT_EQ(Steps(), 1);
+    EXPECT_EQ(gestures->UndoAction()->text(), "&Undo Start");
+    Type(panel->EditAlfa, "abc");
+    CaptureErrorBox([&] { ClickStart(); });
+    EXPECT_EQ(Steps(), 1);
+
+    Type(panel->EditAlfa, "20");
+    ActivateView();
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(panel->EditBc3->text(), "2.5");
+    EXPECT_TRUE(Picture() == cube);
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(panel->EditBc3->text(), "4");
+}
+
+// A field that the program writes, or that the user has left, shows its text from the first
+// character: the sign and the leading digits, not the tail.
+TEST_F(UndoTest, FieldsShowTheirTextsFromTheFirstCharacter) {
+    Wheel({250, 250}, 120, Qt::ControlModifier);
+    Wheel({40, 300}, 120);
+    for (QLineEdit* field : {panel->EditD, panel->EditX1, panel->EditX2, panel->EditY1}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        EXPECT_EQ(field->cursorPosition(), 0);
+    }
+    EXPECT_EQ(panel->EditD->text(), "8.18182");
+    Activate(panel);
+    Type(panel->EditAlfa, "-123.456789012345");
+    QTest::keyClick(panel->EditAlfa, Qt::Key_Tab);
+    EXPECT_EQ(panel->EditAlfa->cursorPosition(), 0);
+    // Undo writes the texts back exactly, shown from their start too.
+    ActivateView();
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(panel->EditX1->text(), "-4");
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(panel->EditX1->cursorPosition(), 0);
 }
 
 } // namespace
