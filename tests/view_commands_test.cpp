@@ -2,21 +2,33 @@
 // pictures saved as PNG and SVG and copied, the menu and its shortcuts.
 #include <QAction>
 #include <QClipboard>
+#include <QCursor>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMimeData>
+#include <QMimeDatabase>
+#include <QPointer>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
+#include "file_dialog.h"
 #include "number_text.h"
 #include "panel_fixture.h"
 #include "picture_image.h"
 #include "scene_file.h"
 #include "scene_panel.h"
 #include "view_commands.h"
+#include "view_gestures.h"
 #include "worked_example.h"
 
 namespace {
@@ -67,6 +79,8 @@ SvgContents ReadSvg(const QString& path) {
 class ViewCommandsTest : public PanelTest {
 protected:
     void SetUp() override {
+        // Each test remembers its folders in settings of its own.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
         PanelTest::SetUp();
         commands = new ViewCommands;
     }
@@ -100,6 +114,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    QTemporaryDir settingsDir;
     QTemporaryDir dir;
     ViewCommands* commands = nullptr;
 };
@@ -256,8 +271,8 @@ TEST_F(ViewCommandsTest, TheMenuHoldsTheCommandsWithTheirShortcuts) {
                            "Pro&jection|", "S&mooth Curves|S", "&Guides|G", "|",
                            "Show Control Pane&l|F9", "E&xit|Ctrl+Q"}));
     EXPECT_EQ(listed(commands->ContextMenu()->actions()[6]->menu()),
-              (QStringList{"&Orthographic|1", "Equi&solid|2", "&Equidistant|3",
-                           "S&tereographic|4", "&Rectilinear|5"}));
+              (QStringList{"&Orthographic|1", "Equi&solid|2", "&Equidistant|3", "S&tereographic|4",
+                           "&Rectilinear|5"}));
     EXPECT_EQ(Draw3D->Image->contextMenuPolicy(), Qt::CustomContextMenu);
     // In the panel Ctrl+C stays the fields' own, and digits and letters are typed; F9 goes to the
     // view window and Ctrl+Q ends the program from there too.
@@ -381,6 +396,231 @@ TEST_F(ViewCommandsTest, DroppedScenesOpenOnEitherWindowAndOtherDropsPassBy) {
     DropFiles(Draw3D->Image, {FilePath("drop.spherebox")});
     EXPECT_EQ(TakeScene(*panel, *Draw3D), scene);
     EXPECT_GT(CountNotWhite(Draw3D->Image->Picture()), 0);
+}
+
+// Opening a scene and choosing from the menu are steps that undo takes back, choices and menu
+// marks included; an Open by mistake loses nothing.
+TEST_F(ViewCommandsTest, OpenedScenesAndChoicesAreUndoSteps) {
+    TViewGestures* gestures = TViewGestures::Attach(*panel, *Draw3D);
+    commands->AddSteps(*gestures);
+    ClickStart();
+    const Scene startUp = TakeScene(*panel, *Draw3D);
+    const QByteArray startPicture = Picture();
+
+    Scene opened = startUp;
+    opened.verticalAngle = QStringLiteral("45");
+    opened.projection = TProjection::Equidistant;
+    ASSERT_FALSE(WriteSceneFile(FilePath("opened.spherebox"), opened));
+    ASSERT_TRUE(commands->OpenScene(FilePath("opened.spherebox")));
+    QApplication::setActiveWindow(Draw3D);
+    QTest::keyClick(Draw3D, Qt::Key_G);
+    Scene guided = opened;
+    guided.guides = true;
+    EXPECT_EQ(TakeScene(*panel, *Draw3D), guided);
+    EXPECT_EQ(gestures->Steps().count(), 2);
+
+    QTest::keyClick(Draw3D, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(TakeScene(*panel, *Draw3D), opened);
+    EXPECT_FALSE(commands->GuidesAction()->isChecked());
+    QTest::keyClick(Draw3D, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(TakeScene(*panel, *Draw3D), startUp);
+    EXPECT_TRUE(commands->ProjectionAction(TProjection::Orthographic)->isChecked());
+    EXPECT_EQ(Draw3D->windowTitle(), QStringLiteral("Sphere Projection of Box"));
+    EXPECT_EQ(Picture(), startPicture);
+    QTest::keyClick(Draw3D, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(TakeScene(*panel, *Draw3D), opened);
+    EXPECT_EQ(Draw3D->windowTitle(), QStringLiteral("Sphere Projection of Box - equidistant"));
+}
+
+// Runs the action while answering the file dialogs it opens: each answer gets the dialog and
+// accepts (true) or cancels (false) it. Returns the folders the dialogs started in.
+QStringList AnswerDialogs(const std::function<void()>& action,
+                          std::vector<std::function<bool(QFileDialog&)>> answers) {
+    QStringList folders;
+    QPointer<QFileDialog> answered;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || dialog == answered)
+            return;
+        answered = dialog;
+        folders << dialog->directory().absolutePath();
+        const std::size_t n = static_cast<std::size_t>(folders.size()) - 1;
+        if (n < answers.size() && answers[n](*dialog))
+            QMetaObject::invokeMethod(dialog, "accept");
+        else
+            dialog->reject();
+    });
+    poll.start();
+    action();
+    return folders;
+}
+
+// A folder is remembered only once a file was written or read there, and a dialog never starts
+// in a folder of the kernel's, even one remembered by an older version: /proc used to hang the
+// next dialog at every start.
+TEST_F(ViewCommandsTest, DialogsStartOnlyInOrdinaryFoldersWhereAFileWasSaved) {
+    const QString home = QDir::homePath();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const auto isFallback = [&](const QString& folder) {
+        return folder == QDir(documents).absolutePath() || folder == QDir(home).absolutePath();
+    };
+    QSettings(QStringLiteral("spherebox"), QStringLiteral("spherebox"))
+        .setValue(QStringLiteral("dialogs/folder"), QStringLiteral("/proc"));
+    delete commands;
+    commands = new ViewCommands;
+    EXPECT_TRUE(isFallback(commands->LastFolder())) << commands->LastFolder().toStdString();
+
+    QApplication::setActiveWindow(Draw3D);
+    std::optional<ErrorBoxSeen> box;
+    const QStringList folders = AnswerDialogs(
+        [&] {
+            box = CaptureErrorBox([&] { QTest::keyClick(Draw3D, Qt::Key_S, Qt::ControlModifier); });
+        },
+        {[](QFileDialog& dialog) {
+            dialog.selectFile(QStringLiteral("/proc/x.spherebox"));
+            return true;
+        }});
+    ASSERT_EQ(folders.size(), 1);
+    EXPECT_TRUE(isFallback(folders[0])) << folders[0].toStdString();
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->text.contains(QStringLiteral("/proc/x.spherebox")));
+    EXPECT_TRUE(isFallback(commands->LastFolder())) << "a failed save was remembered";
+
+    const QString saved = FilePath("saved.spherebox");
+    AnswerDialogs([&] { QTest::keyClick(Draw3D, Qt::Key_S, Qt::ControlModifier); },
+                  {[&](QFileDialog& dialog) {
+                      dialog.selectFile(saved);
+                      return true;
+                  }});
+    EXPECT_TRUE(ReadSceneFile(saved).scene);
+    EXPECT_EQ(commands->LastFolder(), QDir(dir.path()).absolutePath());
+
+    for (const char* kernel : {"/proc", "/proc/self", "/sys", "/dev"})
+        EXPECT_FALSE(platform::IsOrdinaryFolder(QString::fromLatin1(kernel))) << kernel;
+    EXPECT_TRUE(platform::IsOrdinaryFolder(dir.path()));
+}
+
+// The dialogs name and draw files from their names alone: they never read a file, which could
+// block (a FIFO without a writer, /proc/kmsg). A FIFO in the folder shown, or chosen, changes
+// nothing and holds nothing up.
+TEST_F(ViewCommandsTest, DialogsReadNoFileAndAChosenFifoIsRefused) {
+    // Contents that say PDF under a name that says nothing.
+    WriteFile(FilePath("notes.dat"), "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n");
+    const QString fifo = FilePath("pipe.spherebox");
+    ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    ASSERT_TRUE(commands->SaveScene(FilePath("here.spherebox")));
+    QSettings(QStringLiteral("spherebox"), QStringLiteral("spherebox"))
+        .setValue(QStringLiteral("dialogs/folder"), dir.path());
+    delete commands;
+    commands = new ViewCommands;
+
+    // Should anything open the FIFO for reading, this lets it go on, and the test fails.
+    std::atomic<bool> done = false, blocked = false;
+    std::thread watchdog([&] {
+        for (int i = 0; i < 200 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (done)
+            return;
+        const int writer = ::open(fifo.toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) {
+            blocked = true;
+            ::close(writer);
+        }
+    });
+
+    const Scene before = TakeScene(*panel, *Draw3D);
+    QString typeOfNotes, typeOfFifo;
+    std::optional<ErrorBoxSeen> box;
+    QApplication::setActiveWindow(Draw3D);
+    AnswerDialogs(
+        [&] {
+            box = CaptureErrorBox([&] { QTest::keyClick(Draw3D, Qt::Key_O, Qt::ControlModifier); });
+        },
+        {[&](QFileDialog& dialog) {
+            // Let the dialog list the folder, then ask it what it shows.
+            QElapsedTimer listed;
+            listed.start();
+            while (listed.elapsed() < 500)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            typeOfNotes = dialog.iconProvider()->type(QFileInfo(FilePath("notes.dat")));
+            typeOfFifo = dialog.iconProvider()->type(QFileInfo(fifo));
+            dialog.selectFile(fifo);
+            return true;
+        }});
+    done = true;
+    watchdog.join();
+    EXPECT_FALSE(blocked) << "something waited on the FIFO";
+    const QString sniffed = QMimeDatabase().mimeTypeForFile(FilePath("notes.dat")).comment();
+    EXPECT_NE(typeOfNotes, sniffed) << "the dialog read the file's contents";
+    EXPECT_FALSE(typeOfNotes.isEmpty());
+    EXPECT_FALSE(typeOfFifo.isEmpty());
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->text.contains(QStringLiteral("not an ordinary file")))
+        << box->text.toStdString();
+    EXPECT_EQ(TakeScene(*panel, *Draw3D), before);
+}
+
+// Every command is within reach of the keyboard: Shift+F10 and the Menu key open the menu, at the
+// pointer over the picture or else at its centre; every item has an access key unique in its
+// menu; Ctrl+Q ends the program and F9 goes to the other window, from either window.
+TEST_F(ViewCommandsTest, EveryCommandIsWithinReachOfTheKeyboard) {
+    QMenu* menu = commands->ContextMenu();
+    QApplication::setActiveWindow(Draw3D);
+    QWidget* picture = Draw3D->Image;
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QPoint pointer; // in the picture; outside it: the centre
+        QPoint expected;
+    } openings[] = {
+        {Qt::Key_F10, Qt::ShiftModifier, {30, 40}, {30, 40}},
+        {Qt::Key_Menu, Qt::NoModifier, {30, 40}, {30, 40}},
+        {Qt::Key_F10, Qt::ShiftModifier, {-300, 40}, {250, 250}},
+    };
+    for (const auto& opening : openings) {
+        SCOPED_TRACE(opening.key);
+        QCursor::setPos(picture->mapToGlobal(opening.pointer));
+        QTest::keyClick(Draw3D, static_cast<Qt::Key>(opening.key), opening.modifiers);
+        EXPECT_TRUE(menu->isVisible());
+        // The menu may be moved to fit the screen, never away from a point it covers.
+        EXPECT_TRUE(menu->geometry().contains(picture->mapToGlobal(opening.expected)) ||
+                    menu->pos() == picture->mapToGlobal(opening.expected))
+            << "menu at " << menu->pos().x() << "," << menu->pos().y();
+        menu->hide();
+    }
+
+    std::function<void(const QMenu*)> checkKeys = [&](const QMenu* m) {
+        QList<QChar> keys;
+        for (const QAction* action : m->actions()) {
+            if (action->isSeparator())
+                continue;
+            const QString text = action->text();
+            const qsizetype amp = text.indexOf(QLatin1Char('&'));
+            ASSERT_GE(amp, 0) << "no access key: " << text.toStdString();
+            const QChar key = text.at(amp + 1).toLower();
+            EXPECT_FALSE(keys.contains(key)) << "access key used twice: " << text.toStdString();
+            keys << key;
+            if (action->menu())
+                checkKeys(action->menu());
+        }
+    };
+    checkKeys(menu);
+
+    panel->hide();
+    QTest::keyClick(Draw3D, Qt::Key_F9);
+    EXPECT_TRUE(panel->isVisible());
+    QApplication::setActiveWindow(panel);
+    QTest::keyClick(panel->EditAlfa, Qt::Key_F9);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(Draw3D));
+
+    for (QWidget* from : {static_cast<QWidget*>(panel->EditAlfa), static_cast<QWidget*>(Draw3D)}) {
+        Draw3D->show();
+        QApplication::setActiveWindow(from->window());
+        QTest::keyClick(from, Qt::Key_Q, Qt::ControlModifier);
+        EXPECT_FALSE(Draw3D->isVisible()) << "Ctrl+Q did not end the program";
+    }
 }
 
 } // namespace
