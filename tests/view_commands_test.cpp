@@ -434,6 +434,15 @@ TEST_F(ViewCommandsTest, OpenedScenesAndChoicesAreUndoSteps) {
 
 // Runs the action while answering the file dialogs it opens: each answer gets the dialog and
 // accepts (true) or cancels (false) it. Returns the folders the dialogs started in.
+// Types a file name into the dialog's name field, as the user does.
+bool TypeFileName(QFileDialog& dialog, const QString& path) {
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    EXPECT_TRUE(name);
+    if (name)
+        name->setText(path);
+    return true;
+}
+
 QStringList AnswerDialogs(const std::function<void()>& action,
                           std::vector<std::function<bool(QFileDialog&)>> answers) {
     QStringList folders;
@@ -447,10 +456,13 @@ QStringList AnswerDialogs(const std::function<void()>& action,
         answered = dialog;
         folders << dialog->directory().absolutePath();
         const std::size_t n = static_cast<std::size_t>(folders.size()) - 1;
-        if (n < answers.size() && answers[n](*dialog))
+        if (n < answers.size() && answers[n](*dialog)) {
             QMetaObject::invokeMethod(dialog, "accept");
-        else
-            dialog->reject();
+            if (!dialog->isVisible())
+                return;
+            ADD_FAILURE() << "the dialog did not take the answer";
+        }
+        dialog->reject();
     });
     poll.start();
     action();
@@ -479,8 +491,7 @@ TEST_F(ViewCommandsTest, DialogsStartOnlyInOrdinaryFoldersWhereAFileWasSaved) {
             box = CaptureErrorBox([&] { QTest::keyClick(Draw3D, Qt::Key_S, Qt::ControlModifier); });
         },
         {[](QFileDialog& dialog) {
-            dialog.selectFile(QStringLiteral("/proc/x.spherebox"));
-            return true;
+            return TypeFileName(dialog, QStringLiteral("/proc/x.spherebox"));
         }});
     ASSERT_EQ(folders.size(), 1);
     EXPECT_TRUE(isFallback(folders[0])) << folders[0].toStdString();
@@ -490,10 +501,7 @@ TEST_F(ViewCommandsTest, DialogsStartOnlyInOrdinaryFoldersWhereAFileWasSaved) {
 
     const QString saved = FilePath("saved.spherebox");
     AnswerDialogs([&] { QTest::keyClick(Draw3D, Qt::Key_S, Qt::ControlModifier); },
-                  {[&](QFileDialog& dialog) {
-                      dialog.selectFile(saved);
-                      return true;
-                  }});
+                  {[&](QFileDialog& dialog) { return TypeFileName(dialog, saved); }});
     EXPECT_TRUE(ReadSceneFile(saved).scene);
     EXPECT_EQ(commands->LastFolder(), QDir(dir.path()).absolutePath());
 
@@ -546,8 +554,7 @@ TEST_F(ViewCommandsTest, DialogsReadNoFileAndAChosenFifoIsRefused) {
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             typeOfNotes = dialog.iconProvider()->type(QFileInfo(FilePath("notes.dat")));
             typeOfFifo = dialog.iconProvider()->type(QFileInfo(fifo));
-            dialog.selectFile(fifo);
-            return true;
+            return TypeFileName(dialog, fifo); // typed: a FIFO is not listed
         }});
     done = true;
     watchdog.join();
