@@ -133,6 +133,52 @@ TEST_F(CommandLineTest, InvocationsEndWithTheirCodesAndOneClearLine) {
     }
 }
 
+// Qt keeps the last of an option given twice; the user could not tell which one counts.
+TEST_F(CommandLineTest, AnOptionGivenTwiceIsRefusedByName) {
+    const QString first = FilePath("first.png");
+    const QString second = FilePath("second.png");
+    const QStringList render = {"--render", first};
+    const struct {
+        QStringList arguments;
+        const char* message;
+    } cases[] = {
+        {{"--render", first, "--render", second}, "--render is given twice"},
+        {{"--render=" + first, "--render", second}, "--render is given twice"},
+        {render + QStringList{"--scene", "a.spherebox", "--scene", "b.spherebox"},
+         "--scene is given twice"},
+        {render + QStringList{"--horizontal-angle", "10", "--horizontal-angle", "20"},
+         "--horizontal-angle is given twice"},
+        {render +
+             QStringList{"--vertical-angle", "10", "--distance", "5", "--vertical-angle", "10"},
+         "--vertical-angle is given twice"},
+        {render + QStringList{"--distance", "5", "--distance", "6"}, "--distance is given twice"},
+        {render + QStringList{"--window", "-4,7,-7", "--window", "-5,5,-5,5"},
+         "--window is given twice"},
+        {render + QStringList{"--projection", "equisolid", "--projection", "stereographic"},
+         "--projection is given twice"},
+        {render + QStringList{"--smooth", "--guides", "--smooth"}, "--smooth is given twice"},
+        {render + QStringList{"--guides", "--guides", "--guides"}, "--guides is given 3 times"},
+        // The first repeated in the order given is named.
+        {render + QStringList{"--distance", "5", "--smooth", "--smooth", "--distance", "6"},
+         "--distance is given twice"},
+        {{"-h", "--help"}, "--help is given twice"},
+        {{"--version", "-v"}, "--version is given twice"},
+        // Without --render too, before any window is tried.
+        {{"--distance", "5", "--distance", "6"}, "--distance is given twice"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        QFile::remove(first);
+        QFile::remove(second);
+        const Outcome run = RunProgram(c.arguments, kNoDisplay);
+        EXPECT_EQ(run.code, 2);
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_EQ(run.err.toStdString(), std::string("spherebox: ") + c.message + "\n");
+        EXPECT_FALSE(QFile::exists(first));
+        EXPECT_FALSE(QFile::exists(second));
+    }
+}
+
 TEST_F(CommandLineTest, HelpAndVersionNeedNoDisplay) {
     const Outcome help = RunProgram({"--help"}, kNoDisplay);
     EXPECT_EQ(help.code, 0);
