@@ -59,6 +59,9 @@ TEST_F(CommandLineTest, InvocationsEndWithTheirCodesAndOneClearLine) {
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("{\"spherebox\": 7}");
     bad.close();
+    QFile empty(FilePath("empty.spherebox"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
     const QString out = FilePath("out.png");
     const struct {
         QStringList arguments;
@@ -99,6 +102,10 @@ TEST_F(CommandLineTest, InvocationsEndWithTheirCodesAndOneClearLine) {
          "spherebox: " + FilePath("bad.spherebox") +
              ": the scene is of format version 7 and needs a newer Spherebox (this one reads "
              "version 1).",
+         false},
+        {{"--render", out, "--scene", FilePath("empty.spherebox")},
+         2,
+         "spherebox: " + FilePath("empty.spherebox") + ": the file is empty.",
          false},
         {{"--render", out, "--scene", FilePath("none.spherebox")},
          2,
