@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds Spherebox in Release (installing what is missing) and makes its Debian package,
-# build/spherebox_<version>_<arch>.deb, with CPack.
+# Builds what the Debian package holds in Release (installing what is missing), and no test or
+# benchmark, and makes the package, build/spherebox_<version>_<arch>.deb, with CPack.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
@@ -9,7 +9,7 @@ source tools/setup.sh
 # examine with file.
 ensure_packages "${BUILD_PACKAGES[@]}" dpkg-dev file
 configure_tree build
-cmake --build build -j "$(nproc)"
+cmake --build build -j "$(nproc)" --target package_contents
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 if ! cpack -G DEB --config build/CPackConfig.cmake -B build >"$log" 2>&1; then

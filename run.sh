@@ -11,4 +11,4 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "spherebox needs a graphical display, and none is set (DISPLAY and WAYLAND_DISPLAY are empty)." >&2
     exit 1
 fi
-exec ./build/panel/spherebox
+exec ./build/program/spherebox

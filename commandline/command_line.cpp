@@ -18,12 +18,10 @@ const QString kProjection = QStringLiteral("projection");
 const QString kSmooth = QStringLiteral("smooth");
 const QString kGuides = QStringLiteral("guides");
 
-void Declare(QCommandLineParser& parser) {
-    parser.setApplicationDescription(
-        QStringLiteral("Draws the wire-frame of a box in spherical projection.\n"
-                       "Without --render, opens the control panel and the view window."));
-    // Qt's own options are not taken, so its --help-all has nothing to show.
-    parser.addOptions({
+// Every option the program takes. Qt's own are not among them, so its --help-all has nothing to
+// show.
+QList<QCommandLineOption> Options() {
+    return {
         {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Shows this help.")},
         {{QStringLiteral("v"), QStringLiteral("version")},
          QStringLiteral("Shows the program's version.")},
@@ -48,7 +46,14 @@ void Declare(QCommandLineParser& parser) {
         {kSmooth, QStringLiteral("Draws each edge as a smooth curve instead of 21 points.")},
         {kGuides, QStringLiteral("Draws the horizon, the circle at right angles to the view, the "
                                  "centre and the vanishing points in grey.")},
-    });
+    };
+}
+
+void Declare(QCommandLineParser& parser) {
+    parser.setApplicationDescription(
+        QStringLiteral("Draws the wire-frame of a box in spherical projection.\n"
+                       "Without --render, opens the control panel and the view window."));
+    parser.addOptions(Options());
     parser.addPositionalArgument(QStringLiteral("FILE.spherebox"),
                                  QStringLiteral("A scene file to open."),
                                  QStringLiteral("[FILE.spherebox]"));
@@ -64,6 +69,26 @@ QString NumberOption(const QCommandLineParser& parser, const QString& name, QStr
     return text;
 }
 
+// Why an option the words give more than once is refused, named by its long name; empty when
+// none is. Qt would silently keep the last value, and the user could not tell which one counts.
+QString RepeatedOption(const QCommandLineParser& parser) {
+    const QStringList found = parser.optionNames();
+    for (const QString& name : found)
+        for (const QCommandLineOption& option : Options()) {
+            const QStringList names = option.names();
+            if (!names.contains(name))
+                continue;
+            qsizetype times = 0;
+            for (const QString& alias : names)
+                times += found.count(alias);
+            if (times == 2)
+                return QStringLiteral("--%1 is given twice").arg(names.last());
+            if (times > 2)
+                return QStringLiteral("--%1 is given %2 times").arg(names.last()).arg(times);
+        }
+    return {};
+}
+
 } // namespace
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
@@ -74,6 +99,9 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         command.error = parser.errorText();
         return command;
     }
+    command.error = RepeatedOption(parser);
+    if (!command.error.isEmpty())
+        return command;
     if (parser.isSet(QStringLiteral("help"))) {
         command.mode = CommandLine::Mode::Help;
         command.helpText = parser.helpText();

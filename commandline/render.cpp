@@ -1,20 +1,14 @@
 #include "render.h"
 
-#include <cstdio>
-
 #include "ControlPanel.h"
 #include "Graph3d_2005.h"
-#include "app_title.h"
 #include "error_box.h"
+#include "error_line.h"
 #include "picture_file.h"
 #include "scene_file.h"
 #include "scene_panel.h"
 
 namespace {
-
-void Complain(const QString& message) {
-    std::fprintf(stderr, "spherebox: %s\n", message.toLocal8Bit().constData());
-}
 
 // The panel, made and undone around one drawing.
 struct PanelForRendering {
@@ -34,7 +28,7 @@ int RenderPicture(const CommandLine& command) {
     if (!command.scenePath.isEmpty()) {
         const SceneReading reading = ReadSceneFile(command.scenePath);
         if (!reading.scene) {
-            Complain(command.scenePath + QStringLiteral(": ") + reading.error);
+            PrintErrorLine(command.scenePath + QStringLiteral(": ") + reading.error);
             return kExitRefused;
         }
         scene = *reading.scene;
@@ -42,13 +36,13 @@ int RenderPicture(const CommandLine& command) {
 
     const PanelForRendering panel;
     if (!Draw3D) {
-        Complain(QStringLiteral("the picture could not be made"));
+        PrintErrorLine(QStringLiteral("the picture could not be made"));
         return kExitFault;
     }
     if (command.scenePath.isEmpty())
         scene = TakeScene(*Control_Panel, *Draw3D);
     if (const std::optional<QString> error = ApplyOverrides(command, scene)) {
-        Complain(*error);
+        PrintErrorLine(*error);
         return kExitRefused;
     }
     PutScene(*Control_Panel, *Draw3D, scene);
@@ -56,13 +50,13 @@ int RenderPicture(const CommandLine& command) {
     // The very command the Start button runs.
     if (const std::optional<std::string> fault =
             platform::CatchError([] { Control_Panel->BoxConstruct(); })) {
-        Complain(QString::fromStdString(platform::ErrorBoxText(*fault)));
+        PrintErrorLine(QString::fromStdString(*fault));
         return kExitFault;
     }
     const PictureFormat format = PictureFormatOf(command.renderPath).value_or(PictureFormat::Png);
     if (const std::optional<QString> error =
             WritePictureFile(command.renderPath, format, *Draw3D)) {
-        Complain(QStringLiteral("cannot write %1: %2").arg(command.renderPath, *error));
+        PrintErrorLine(QStringLiteral("cannot write %1: %2").arg(command.renderPath, *error));
         return kExitRefused;
     }
     return 0;

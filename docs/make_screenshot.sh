@@ -3,11 +3,11 @@
 # on a private X server. Without a window manager the windows have no frames, so the picture
 # shows them exactly where the program places them.
 #
-# Usage: docs/make_screenshot.sh [PROGRAM]    (default: build/panel/spherebox, made by ./test.sh)
+# Usage: docs/make_screenshot.sh [PROGRAM]    (default: build/program/spherebox, made by ./test.sh)
 # Needs Xvfb, xdotool and ImageMagick's import (Debian: xvfb xdotool imagemagick).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-program=${1:-build/panel/spherebox}
+program=${1:-build/program/spherebox}
 output=docs/screenshot.png
 
 if [ ! -x "$program" ]; then

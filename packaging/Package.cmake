@@ -1,5 +1,10 @@
 # The Debian package: `cpack -G DEB` in the build tree (package.sh does it in Release) makes
 # spherebox_<version>_<arch>.deb from what `cmake --install` puts in place.
+
+# CPack first builds the install target's dependencies, which are every target there is, tests and
+# benchmarks too: minutes for files the package never holds. Installing and packing take what is
+# built instead; build the target package_contents first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME spherebox)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -1,7 +1,8 @@
 # cmake -DBUILD_DIR=... -DWORK_DIR=... -DVERSION=... -DAPPSTREAM_ID=... -DCPACK=cpack \
-#   -DDPKG=dpkg -DDPKG_DEB=dpkg-deb -DLINTIAN=lintian -P this
+#   -DDPKG=dpkg -DDPKG_DEB=dpkg-deb -DLINTIAN=lintian [-DGENERATOR=... -DMAKE_PROGRAM=...] -P this
 # Fails unless CPack makes the Debian package of the build with exactly the installed files, owned
-# by root with the usual modes, with the control fields apt needs, and lintian finds no error in it.
+# by root with the usual modes, with the control fields apt needs, and lintian finds no error in it;
+# and, with the Makefile generator, unless CPack builds nothing on its own.
 cmake_minimum_required(VERSION 3.25)
 
 foreach(var BUILD_DIR WORK_DIR VERSION APPSTREAM_ID CPACK DPKG DPKG_DEB LINTIAN)
@@ -24,6 +25,18 @@ endfunction()
 # A fresh folder each time: a package left from an earlier run proves nothing.
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
+# As package.sh does: CPack packs what is built and builds nothing itself.
+run(ignored "${CMAKE_COMMAND}" --build "${BUILD_DIR}" --target package_contents)
+# Before it installs, CPack builds the target preinstall, which would build every test and
+# benchmark if it depended on all. A dry run lists each target it would build.
+if(GENERATOR STREQUAL "Unix Makefiles")
+  # A target that is not built yet can make the dry run itself fail: that too is a build.
+  execute_process(COMMAND "${MAKE_PROGRAM}" -C "${BUILD_DIR}" -n preinstall
+    RESULT_VARIABLE result OUTPUT_VARIABLE dry_run ERROR_VARIABLE dry_run)
+  if(NOT result EQUAL 0 OR dry_run MATCHES "Built target")
+    message(FATAL_ERROR "CPack would build more than package_contents (${result}):\n${dry_run}")
+  endif()
+endif()
 run(output "${CPACK}" -G DEB --config "${BUILD_DIR}/CPackConfig.cmake" -B "${WORK_DIR}")
 
 execute_process(COMMAND "${DPKG}" --print-architecture OUTPUT_VARIABLE arch

@@ -203,6 +203,12 @@ QString DerivedTop(const Scene& scene, QString& error) {
 }
 
 SceneReading ParseScene(const QByteArray& contents) {
+    // Qt would call an empty file an illegal value at its first column, which says nothing.
+    if (contents.isEmpty())
+        return {std::nullopt, QStringLiteral("the file is empty")};
+    if (contents.trimmed().isEmpty())
+        return {std::nullopt,
+                QStringLiteral("the file is empty: it holds nothing but blanks and line breaks")};
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(contents, &parseError);
     if (parseError.error != QJsonParseError::NoError) {

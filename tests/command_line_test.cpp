@@ -4,10 +4,12 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <cmath>
 
+#include "error_line.h"
 #include "panel_fixture.h"
 #include "picture_image.h"
 #include "scene_file.h"
@@ -57,6 +59,9 @@ TEST_F(CommandLineTest, InvocationsEndWithTheirCodesAndOneClearLine) {
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("{\"spherebox\": 7}");
     bad.close();
+    QFile empty(FilePath("empty.spherebox"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
     const QString out = FilePath("out.png");
     const struct {
         QStringList arguments;
@@ -74,29 +79,33 @@ TEST_F(CommandLineTest, InvocationsEndWithTheirCodesAndOneClearLine) {
         {{"--render", out, "--distance", "1e400"}, 1, "spherebox: Floating point overflow.", false},
         {{"--render", out, "--horizontal-angle", "1,5"},
          2,
-         "spherebox: --horizontal-angle: \"1,5\" is not a number",
+         "spherebox: --horizontal-angle: \"1,5\" is not a number.",
          false},
         {{"--render", out, "--vertical-angle", ""},
          2,
-         "spherebox: --vertical-angle: \"\" is not a number",
+         "spherebox: --vertical-angle: \"\" is not a number.",
          false},
         {{"--render", out, "--window", "1,2"},
          2,
-         "spherebox: --window: give LEFT,RIGHT,BOTTOM or LEFT,RIGHT,BOTTOM,TOP, not 1,2",
+         "spherebox: --window: give LEFT,RIGHT,BOTTOM or LEFT,RIGHT,BOTTOM,TOP, not 1,2.",
          false},
         {{"--render", out, "--window", "1,2,x"},
          2,
-         "spherebox: --window (bottom): \"x\" is not a number",
+         "spherebox: --window (bottom): \"x\" is not a number.",
          false},
         {{"--render", FilePath("out.jpg")},
          2,
-         "spherebox: --render: " + FilePath("out.jpg") + " must end in .png or .svg",
+         "spherebox: --render: " + FilePath("out.jpg") + " must end in .png or .svg.",
          false},
         {{"--render", out, "--scene", FilePath("bad.spherebox")},
          2,
          "spherebox: " + FilePath("bad.spherebox") +
              ": the scene is of format version 7 and needs a newer Spherebox (this one reads "
-             "version 1)",
+             "version 1).",
+         false},
+        {{"--render", out, "--scene", FilePath("empty.spherebox")},
+         2,
+         "spherebox: " + FilePath("empty.spherebox") + ": the file is empty.",
          false},
         {{"--render", out, "--scene", FilePath("none.spherebox")},
          2,
@@ -108,14 +117,14 @@ TEST_F(CommandLineTest, InvocationsEndWithTheirCodesAndOneClearLine) {
          false},
         {{"--render", out, "--scene", "a.spherebox", "b.spherebox"},
          2,
-         "spherebox: a scene is given twice, with --scene and as b.spherebox",
+         "spherebox: a scene is given twice, with --scene and as b.spherebox.",
          false},
         {{"--render"}, 2, "spherebox: Missing value after '--render'.", false},
         {{"--frobnicate"}, 2, "spherebox: Unknown option 'frobnicate'.", false},
         {{},
          1,
          "spherebox: no display to open the windows on (DISPLAY and WAYLAND_DISPLAY are not "
-         "set); --render draws into a file without one",
+         "set); --render draws into a file without one.",
          false},
     };
     for (const auto& c : cases) {
@@ -131,6 +140,119 @@ TEST_F(CommandLineTest, InvocationsEndWithTheirCodesAndOneClearLine) {
         EXPECT_EQ(run.err.count('\n'), c.message.isEmpty() ? 0 : 1);
         EXPECT_EQ(QFile::exists(out), c.writes);
     }
+}
+
+// Qt keeps the last of an option given twice; the user could not tell which one counts.
+TEST_F(CommandLineTest, AnOptionGivenTwiceIsRefusedByName) {
+    const QString first = FilePath("first.png");
+    const QString second = FilePath("second.png");
+    const QStringList render = {"--render", first};
+    const struct {
+        QStringList arguments;
+        const char* message;
+    } cases[] = {
+        {{"--render", first, "--render", second}, "--render is given twice"},
+        {{"--render=" + first, "--render", second}, "--render is given twice"},
+        {render + QStringList{"--scene", "a.spherebox", "--scene", "b.spherebox"},
+         "--scene is given twice"},
+        {render + QStringList{"--horizontal-angle", "10", "--horizontal-angle", "20"},
+         "--horizontal-angle is given twice"},
+        {render +
+             QStringList{"--vertical-angle", "10", "--distance", "5", "--vertical-angle", "10"},
+         "--vertical-angle is given twice"},
+        {render + QStringList{"--distance", "5", "--distance", "6"}, "--distance is given twice"},
+        {render + QStringList{"--window", "-4,7,-7", "--window", "-5,5,-5,5"},
+         "--window is given twice"},
+        {render + QStringList{"--projection", "equisolid", "--projection", "stereographic"},
+         "--projection is given twice"},
+        {render + QStringList{"--smooth", "--guides", "--smooth"}, "--smooth is given twice"},
+        {render + QStringList{"--guides", "--guides", "--guides"}, "--guides is given 3 times"},
+        // The first repeated in the order given is named.
+        {render + QStringList{"--distance", "5", "--smooth", "--smooth", "--distance", "6"},
+         "--distance is given twice"},
+        {{"-h", "--help"}, "--help is given twice"},
+        {{"--version", "-v"}, "--version is given twice"},
+        // Without --render too, before any window is tried.
+        {{"--distance", "5", "--distance", "6"}, "--distance is given twice"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        QFile::remove(first);
+        QFile::remove(second);
+        const Outcome run = RunProgram(c.arguments, kNoDisplay);
+        EXPECT_EQ(run.code, 2);
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_EQ(run.err.toStdString(), std::string("spherebox: ") + c.message + ".\n");
+        EXPECT_FALSE(QFile::exists(first));
+        EXPECT_FALSE(QFile::exists(second));
+    }
+}
+
+// Every line on standard error has one form, whoever wrote the message: Qt's parser, the scene
+// reader, the fault texts or the command line itself.
+TEST_F(CommandLineTest, EveryErrorIsOneLineEndingInOnePeriod) {
+    const auto write = [this](const char* name, const char* contents) {
+        QFile file(FilePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+        return file.fileName();
+    };
+    const QString future = write("future.spherebox", R"({"spherebox": 3})");
+    // The message ends with the fault's own period.
+    const QString overflow = write("overflow.spherebox", R"({"spherebox": 1,
+ "box": {"A": [0, 0, 0], "B": [4, 0, 0], "C": [4, 4, 0], "D": [0, 4, 0],
+         "A'": [0, 0, 4], "B'": [4, 0, 4], "C'": [4, 4, 4], "D'": [0, 4, 4]},
+ "horizontal_angle": "45", "vertical_angle": "10", "center_distance": "12",
+ "window": {"left": "-1e308", "right": "1e308", "bottom": "0"}})");
+    const QString out = FilePath("out.png");
+    const QStringList render = {"--render", out};
+    const QStringList cases[] = {
+        {"--render"},
+        {"--frobnicate", "--frobnicate-more"},
+        {"--render", out, "a.spherebox", "b.spherebox"},
+        {"--render", out, "--render", out},
+        render + QStringList{"--smooth", "--smooth"},
+        render + QStringList{"--horizontal-angle", "1,5"},
+        render + QStringList{"--distance", "1e400"},
+        render + QStringList{"--window", "7,7,-7"},
+        render + QStringList{"--window", "1,2"},
+        render + QStringList{"--window", "-1e308,1e308,0"},
+        render + QStringList{"--projection", "Fisheye"},
+        render + QStringList{"--scene", future},
+        render + QStringList{"--scene", overflow},
+        render + QStringList{"--scene", FilePath("two\nlines.spherebox")},
+        {"--render", FilePath("out.jpg")},
+        {"--render", FilePath("no/folder/out.png")},
+        {},
+    };
+    // One line: the program's name, a sentence and one period after its last word.
+    const QRegularExpression form(QStringLiteral("^spherebox: [^\n]*[^.\\s]\\.\n\\z"));
+    for (const QStringList& arguments : cases) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const Outcome run = RunProgram(arguments, kNoDisplay);
+        EXPECT_NE(run.code, 0);
+        EXPECT_TRUE(form.match(run.err).hasMatch()) << run.err.toStdString();
+    }
+}
+
+TEST(ErrorLine, IsOneLineWithOnePeriodAtTheEnd) {
+    const struct {
+        const char* message;
+        const char* line;
+    } cases[] = {
+        {"--distance is given twice", "spherebox: --distance is given twice."},
+        {"Floating point overflow.", "spherebox: Floating point overflow."},
+        {"Unknown option 'x'.", "spherebox: Unknown option 'x'."},
+        {"(this one reads version 1)", "spherebox: (this one reads version 1)."},
+        {"ends in dots...", "spherebox: ends in dots."},
+        {"a blank after the period. \n", "spherebox: a blank after the period."},
+        {"two\nlines", "spherebox: two?lines."},
+        {"a\r\nb\tc\u2028d", "spherebox: a??b?c?d."},
+        {"keeps  two blanks, \"quotes\" and 1.5",
+         "spherebox: keeps  two blanks, \"quotes\" and 1.5."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ErrorLine(QString::fromUtf8(c.message)).toStdString(), c.line) << c.message;
 }
 
 TEST_F(CommandLineTest, HelpAndVersionNeedNoDisplay) {

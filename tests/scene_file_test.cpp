@@ -111,7 +111,8 @@ TEST(SceneFile, BadContentsAreRefusedWithTheFirstThingWrong) {
         QByteArray contents;
         const char* message;
     } cases[] = {
-        {"empty", "", "not JSON: line 1, column 1"},
+        {"empty", "", "the file is empty"},
+        {"only blanks", " \t\r\n\n  ", "the file is empty: it holds nothing but blanks"},
         {"not JSON", "spherebox 1", "not JSON: line 1, column 2: illegal value"},
         {"truncated", QByteArray(kExample).left(200), "not JSON: line 5, column 9"},
         {"binary garbage", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "not JSON"},
@@ -180,7 +181,7 @@ TEST(SceneFile, BadContentsAreRefusedWithTheFirstThingWrong) {
     }
 }
 
-TEST(SceneFile, FilesTooLargeOrUnreadableAreRefused) {
+TEST(SceneFile, FilesTooLargeEmptyOrUnreadableAreRefused) {
     QTemporaryDir dir;
     const QString big = dir.filePath(QStringLiteral("big.spherebox"));
     QFile file(big);
@@ -190,6 +191,11 @@ TEST(SceneFile, FilesTooLargeOrUnreadableAreRefused) {
     file.write(QByteArray(kMaxSceneFileBytes, ' '));
     file.close();
     EXPECT_TRUE(ReadSceneFile(big).error.contains(QStringLiteral("larger than a scene can be")));
+    const QString empty = dir.filePath(QStringLiteral("empty.spherebox"));
+    QFile emptyFile(empty);
+    ASSERT_TRUE(emptyFile.open(QIODevice::WriteOnly));
+    emptyFile.close();
+    EXPECT_EQ(ReadSceneFile(empty).error.toStdString(), "the file is empty");
     EXPECT_TRUE(ReadSceneFile(dir.filePath(QStringLiteral("none.spherebox")))
                     .error.startsWith(QStringLiteral("cannot be read: ")));
     EXPECT_TRUE(ReadSceneFile(dir.path()).error.startsWith(QStringLiteral("cannot be read: ")));

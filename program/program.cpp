@@ -7,6 +7,7 @@
 
 #include "ControlPanel.h"
 #include "Graph3d_2005.h"
+#include "error_line.h"
 #include "float_fault.h"
 #include "render.h"
 #include "spherebox_app.h"
@@ -14,10 +15,6 @@
 #include "view_gestures.h"
 
 namespace {
-
-void Complain(const QString& message) {
-    std::fprintf(stderr, "spherebox: %s\n", message.toLocal8Bit().constData());
-}
 
 // Whether the windows have a display to go to. A platform chosen by name other than the X and
 // Wayland ones (offscreen, for example) brings its own.
@@ -29,10 +26,11 @@ bool HasDisplay() {
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-// Qt's notes about the offscreen platform are no concern of someone drawing into a file.
+// Qt's notes about the offscreen platform are no concern of someone drawing into a file; what it
+// finds critical is told in the program's own form.
 void DropToolkitNotes(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtFatalMsg || type == QtCriticalMsg)
-        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        PrintErrorLine(message);
 }
 
 int Render(int argc, char** argv, const CommandLine& command) {
@@ -45,8 +43,9 @@ int Render(int argc, char** argv, const CommandLine& command) {
 
 int OpenWindows(int argc, char** argv, const CommandLine& command) {
     if (!HasDisplay()) {
-        Complain(QStringLiteral("no display to open the windows on (DISPLAY and WAYLAND_DISPLAY "
-                                "are not set); --render draws into a file without one"));
+        PrintErrorLine(
+            QStringLiteral("no display to open the windows on (DISPLAY and WAYLAND_DISPLAY "
+                           "are not set); --render draws into a file without one"));
         return kExitFault;
     }
     return RunSpherebox(argc, argv, [&command] {
@@ -82,7 +81,7 @@ int RunProgram(int argc, char** argv) {
         command = ParseCommandLine(arguments);
     }
     if (!command.error.isEmpty()) {
-        Complain(command.error);
+        PrintErrorLine(command.error);
         return kExitRefused;
     }
     switch (command.mode) {

@@ -1,0 +1,12 @@
+#pragma once
+// The one form of every line the program writes on standard error.
+
+#include <QString>
+
+// "spherebox: " and the message as one sentence on one line: control and line-separating
+// characters, which would break or garble the line, made visible as '?', and exactly one period
+// at the end whether or not the message brought its own.
+QString ErrorLine(const QString& message);
+
+// Writes the message's error line, and a line break, on standard error.
+void PrintErrorLine(const QString& message);
