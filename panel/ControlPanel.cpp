@@ -16,6 +16,7 @@
 #include "field_text.h"
 #include "float_fault.h"
 #include "image_view.h"
+#include "keep_on_screen.h"
 #include "mouse_release.h"
 #include "number_text.h"
 #include "quoted_text.h"
@@ -152,6 +153,9 @@ TControl_Panel::TControl_Panel(QWidget* parent) : QWidget(parent) {
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     move(21, 88);
     setFixedSize(kOuterSize);
+    // On a screen too small for this place, at a large scale factor say, the panel is moved just
+    // far enough onto it.
+    platform::KeepOnScreen(*this);
     // The view window is the main window: closing the panel only hides it.
     setAttribute(Qt::WA_QuitOnClose, false);
     setFont(PixelFont(kFieldFontPixels));
@@ -211,6 +215,9 @@ void TControl_Panel::SetDrawCaption() {
     Draw3D->setWindowTitle(QStringLiteral("Sphere Projection of Box"));
     Draw3D->move(400, 90);
     Draw3D->resize(500, 500);
+    // Its 500 x 500 picture runs off a small screen at a large scale factor: the window is then
+    // moved just far enough onto the screen that its title bar's buttons can be reached.
+    platform::KeepOnScreen(*Draw3D);
     Draw3D->SetImageSize(500, 500);
     Draw3D->ClearImage(255, 255, 255);
     Draw3D->setVisible(true);

@@ -8,7 +8,7 @@ if(NOT SOURCE_DIR)
 endif()
 
 # The layers from the bottom up; the folders of one layer are listed with commas between them.
-set(layers platform engine panel "gestures,scenefile,export" actions commandline program)
+set(layers platform engine panel "scenefile,export" gestures actions commandline program)
 
 # Which folder holds each header, and in which layer.
 set(level 0)
