@@ -31,6 +31,7 @@
 #include <optional>
 #include <string>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -47,8 +48,10 @@ struct Tools {
     QString import;
     QString xprop;
     QString xwininfo;
-    QString icon;          // the installed icon's SVG
-    QString windowManager; // empty: a bare X server
+    QString icon;                    // the installed icon's SVG
+    QString windowManager;           // empty: a bare X server
+    std::string screen = "1024x768"; // the X server's screen, WIDTHxHEIGHT
+    int scale = 1;                   // the program's QT_SCALE_FACTOR: device pixels per pixel
 };
 Tools gTools;
 
@@ -83,8 +86,11 @@ const QString kErrorBoxTitle = QStringLiteral("spherebox");
 // Screen centres of the panel's controls: the panel's client corner plus the control's centre.
 struct Control {
     int left, top, width, height;
-    QPoint Centre() const { return gPanelOrigin + QPoint(left + width / 2, top + height / 2); }
+    QPoint Centre() const {
+        return gPanelOrigin + QPoint(left + width / 2, top + height / 2) * gTools.scale;
+    }
 };
+constexpr Control kEditBeta{116, 184, 39, 21};
 constexpr Control kEditX1{208, 163, 39, 21};
 constexpr Control kEditX2{254, 163, 39, 21};
 constexpr Control kStartButton{301, 163, 39, 20};
@@ -303,7 +309,7 @@ QString ActiveWindow() {
 // ---- The picture ---------------------------------------------------------------------------
 
 QRgb PicturePixel(const QImage& screen, QPoint p) {
-    return screen.pixel(gPictureOrigin + p);
+    return screen.pixel(gPictureOrigin + p * gTools.scale);
 }
 
 // The samples of the worked example whose pixel is not red.
@@ -400,6 +406,15 @@ protected:
         // The panel's windows of an earlier test are gone before this one starts.
         ASSERT_TRUE(WaitUntil([] { return VisibleWindows(kPanelTitle).empty(); }));
         program_.setProcessChannelMode(QProcess::ForwardedChannels);
+        // A home and settings of this test's own: nothing a dialog remembers leaks into another.
+        ASSERT_TRUE(home_.isValid());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home_.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                           home_.filePath(QStringLiteral("config")));
+        if (gTools.scale != 1)
+            environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(gTools.scale));
+        program_.setProcessEnvironment(environment);
         // Ends with this test even when the test is killed on its timeout.
         program_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
         program_.start(gTools.program, {});
@@ -413,7 +428,7 @@ protected:
         // the places are read once that has settled (the start-up test checks them).
         WaitUntil([&] { return OuterGeometry(panelId_) == kPanelGeometry; }, 5000);
         gPanelOrigin = WindowGeometry(panelId_).topLeft();
-        gPictureOrigin = WindowGeometry(viewId_).topLeft() + kPictureInClient;
+        gPictureOrigin = WindowGeometry(viewId_).topLeft() + kPictureInClient * gTools.scale;
         // Ready for the user once both windows are painted: neither the panel's corner nor the
         // picture's is the bare screen any more.
         ASSERT_TRUE(WaitUntil([&] {
@@ -438,6 +453,7 @@ protected:
         EXPECT_EQ(program_.exitCode(), 0);
     }
 
+    QTemporaryDir home_;
     QProcess program_;
     QString panelId_;
     QString viewId_;
@@ -696,6 +712,145 @@ TEST_F(ProgramTest, EveryWindowAndTheErrorBoxCarryTheProgramsIcon) {
     ExpectExitEndsTheProgram();
 }
 
+// The picture as the screen shows it, its last column and row hidden under the window's edge
+// left out; a part off the screen comes out black.
+QImage PictureShot() {
+    const QImage screen = Screenshot();
+    if (screen.isNull())
+        return {};
+    return screen.copy(
+        QRect(gPictureOrigin, QSize(kVisiblePicture, kVisiblePicture) * gTools.scale));
+}
+
+// Waits until the picture holds still and is `expected` (or, with `differ`, anything but it).
+QImage WaitForPicture(const QImage& expected, bool differ, const char* when) {
+    QImage last, now;
+    const bool settled = WaitUntil([&] {
+        now = PictureShot();
+        const bool still = !now.isNull() && now == last;
+        last = now;
+        return still && ((now == expected) != differ);
+    });
+    EXPECT_TRUE(settled) << when;
+    if (!settled)
+        KeepScreenshot(Screenshot(), when);
+    return now;
+}
+
+// A drag as a hand makes it: press, a pause, moves a few pixels at a time, release.
+void DragPicture(QPoint from, QPoint to) {
+    const QPoint start = gPictureOrigin + from * gTools.scale;
+    QStringList args{QStringLiteral("mousemove"), QString::number(start.x()),
+                     QString::number(start.y()),  QStringLiteral("mousedown"),
+                     QStringLiteral("1"),         QStringLiteral("sleep"),
+                     QStringLiteral("0.15")};
+    constexpr int kMoves = 8;
+    for (int i = 1; i <= kMoves; ++i) {
+        const QPoint at = gPictureOrigin + (from + (to - from) * i / kMoves) * gTools.scale;
+        args << QStringLiteral("mousemove") << QString::number(at.x()) << QString::number(at.y())
+             << QStringLiteral("sleep") << QStringLiteral("0.05");
+    }
+    args << QStringLiteral("mouseup") << QStringLiteral("1");
+    Xdotool(args);
+}
+
+// Where a window of this frame, put at `wanted`, must stand on a screen of that size: where it
+// was put when it fits, else moved the least that brings it on, its top left corner first.
+QPoint OnScreen(QPoint wanted, QSize frame, QSize screen) {
+    const auto axis = [](int at, int length, int room) {
+        return length >= room ? 0 : std::clamp(at, 0, room - length);
+    };
+    return {axis(wanted.x(), frame.width(), screen.width()),
+            axis(wanted.y(), frame.height(), screen.height())};
+}
+
+// A teacher prepares a lesson: typed views stay in the history between drags, a save into /proc
+// fails without leaving the dialogs there, a FIFO among the scenes holds nothing up, and both
+// windows stand on the screen with their title bars, whatever its size and scale.
+TEST_F(ProgramTest, ALessonKeepsTypedViewsNeverWaitsOnAFileAndKeepsTheWindowsOnScreen) {
+    // The windows: where they are put when they fit, else moved just onto the screen.
+    const QStringList size = QString::fromStdString(gTools.screen).split(QLatin1Char('x'));
+    const QRect root(0, 0, size.value(0).toInt(), size.value(1).toInt());
+    ASSERT_FALSE(root.isEmpty());
+    for (const auto& [id, wanted] : {std::pair{panelId_, kPanelGeometry.topLeft()},
+                                     std::pair{viewId_, kViewGeometry.topLeft()}}) {
+        const QRect frame = OuterGeometry(id);
+        const QPoint expected = OnScreen(wanted * gTools.scale, frame.size(), root.size());
+        SCOPED_TRACE(("window " + id + " at " + PointText(frame.topLeft())).toStdString());
+        // A frame's half pixels at a scale round either way.
+        EXPECT_LE((frame.topLeft() - expected).manhattanLength(), 2 * (gTools.scale - 1))
+            << "expected at " << PointText(expected).toStdString();
+        EXPECT_GE(frame.top(), 0);
+        EXPECT_GE(frame.left(), 0);
+        EXPECT_LE(frame.right(), root.right() + gTools.scale - 1) << "the title bar runs off";
+    }
+
+    // Typed views are steps between the drags, and undo and redo walk through them all. A click
+    // on the picture that does not move turns nothing: it raises the view window over the panel,
+    // which may cover part of the picture on a small screen, and brings the keys to it.
+    const auto focusView = [] { DragPicture({400, 100}, {400, 100}); };
+    focusView();
+    const QImage blank = PictureShot();
+    // Return in a field runs Start; the field stays in sight where the view covers the button.
+    TypeIntoField(kEditBeta, QStringLiteral("30"));
+    Key(QStringLiteral("Return"));
+    focusView();
+    const QImage start = WaitForPicture(blank, true, "lesson-start");
+    DragPicture({250, 250}, {290, 250}); // Horizont. Angle 20 becomes 0
+    const QImage dragged = WaitForPicture(start, true, "lesson-dragged");
+    TypeIntoField(kEditBeta, QStringLiteral("10"));
+    Key(QStringLiteral("Return"));
+    focusView();
+    const QImage typed = WaitForPicture(dragged, true, "lesson-typed");
+    EXPECT_NE(typed, start);
+    const struct {
+        const char* key;
+        const QImage* picture;
+        const char* when;
+    } walk[] = {{"ctrl+z", &dragged, "lesson-undo-typed"},
+                {"ctrl+z", &start, "lesson-undo-drag"},
+                {"ctrl+y", &dragged, "lesson-redo-drag"},
+                {"ctrl+y", &typed, "lesson-redo-typed"}};
+    for (const auto& step : walk) {
+        Key(QLatin1String(step.key));
+        WaitForPicture(*step.picture, false, step.when);
+    }
+
+    // A save into /proc fails with its box and leaves no trace: the next dialog starts at home.
+    Key(QStringLiteral("ctrl+s"));
+    ASSERT_TRUE(WaitForWindow(QStringLiteral("Save Scene")));
+    Xdotool({QStringLiteral("type"), QStringLiteral("--"), QStringLiteral("/proc/x.spherebox")});
+    Key(QStringLiteral("Return"));
+    ASSERT_TRUE(WaitForWindow(kErrorBoxTitle)) << "the failed save showed no box";
+    Key(QStringLiteral("Return"));
+    ASSERT_TRUE(WaitUntil([] { return VisibleWindows(kErrorBoxTitle).empty(); }));
+    focusView();
+    Key(QStringLiteral("ctrl+shift+s"));
+    ASSERT_TRUE(WaitForWindow(QStringLiteral("Save Picture")));
+    Xdotool({QStringLiteral("type"), QStringLiteral("--"), QStringLiteral("lesson.png")});
+    Key(QStringLiteral("Return"));
+    EXPECT_TRUE(WaitUntil([&] { return QFileInfo::exists(home_.filePath("lesson.png")); }))
+        << "the picture was not saved at home";
+
+    // The next dialog lists the home folder, a FIFO in it; chosen, it is refused with a box.
+    ASSERT_EQ(mkfifo(qPrintable(home_.filePath("pipe.spherebox")), 0600), 0);
+    focusView();
+    Key(QStringLiteral("ctrl+o"));
+    ASSERT_TRUE(WaitForWindow(QStringLiteral("Open Scene")));
+    Xdotool({QStringLiteral("sleep"), QStringLiteral("0.5"), QStringLiteral("type"),
+             QStringLiteral("--"), QStringLiteral("pipe.spherebox")});
+    Key(QStringLiteral("Return"));
+    ASSERT_TRUE(WaitForWindow(kErrorBoxTitle)) << "the FIFO was not refused";
+    Key(QStringLiteral("Return"));
+    ASSERT_TRUE(WaitUntil([] { return VisibleWindows(kErrorBoxTitle).empty(); }));
+    // Still at the user's service, and the picture as it was.
+    focusView();
+    WaitForPicture(typed, false, "lesson-after-dialogs");
+    Key(QStringLiteral("ctrl+q"));
+    ASSERT_TRUE(program_.waitForFinished(kWaitMs)) << "Ctrl+Q did not end the program";
+    EXPECT_EQ(program_.exitCode(), 0);
+}
+
 // ---- The X server and the window manager ------------------------------------------------------
 
 // A child process that ends with this test, even when the test is killed on its timeout.
@@ -764,9 +919,9 @@ std::string StartXServer(Child& server, const std::string& path) {
     if (pipe(pipeFds) != 0)
         return {};
     const std::string fd = std::to_string(pipeFds[1]);
-    const bool started = server.Start(
-        {path, "-displayfd", fd, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"},
-        pipeFds[0]);
+    const bool started = server.Start({path, "-displayfd", fd, "-screen", "0",
+                                       gTools.screen + "x24", "-nolisten", "tcp", "-noreset"},
+                                      pipeFds[0]);
     close(pipeFds[1]);
     // The server writes its display number once it accepts clients; the pipe ends empty when it
     // could not start.
@@ -815,6 +970,10 @@ bool ParseTools(int argc, char** argv) {
             gTools.icon = value;
         else if (flag == "--window-manager")
             gTools.windowManager = value;
+        else if (flag == "--screen")
+            gTools.screen = value.toStdString();
+        else if (flag == "--scale")
+            gTools.scale = std::max(1, value.toInt());
         else
             return false;
     }
@@ -830,7 +989,8 @@ int main(int argc, char** argv) {
     if (!ParseTools(argc, argv)) {
         std::fprintf(stderr,
                      "usage: %s --program PATH --xvfb PATH --xdotool PATH --import PATH "
-                     "--xprop PATH --xwininfo PATH --icon SVG [--window-manager PATH]\n",
+                     "--xprop PATH --xwininfo PATH --icon SVG [--window-manager PATH] "
+                     "[--screen WIDTHxHEIGHT] [--scale N]\n",
                      argv[0]);
         return 2;
     }
