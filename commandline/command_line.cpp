@@ -17,6 +17,9 @@ const QString kWindow = QStringLiteral("window");
 const QString kProjection = QStringLiteral("projection");
 const QString kSmooth = QStringLiteral("smooth");
 const QString kGuides = QStringLiteral("guides");
+const QString kSize = QStringLiteral("size");
+const QString kAntialias = QStringLiteral("antialias");
+const QString kLineWidth = QStringLiteral("line-width");
 
 // Every option the program takes. Qt's own are not among them, so its --help-all has nothing to
 // show.
@@ -46,6 +49,14 @@ QList<QCommandLineOption> Options() {
         {kSmooth, QStringLiteral("Draws each edge as a smooth curve instead of 21 points.")},
         {kGuides, QStringLiteral("Draws the horizon, the circle at right angles to the view, the "
                                  "centre and the vanishing points in grey.")},
+        {kSize,
+         QStringLiteral("With --render: the picture's width and height in pixels (default: 500, "
+                        "one number for a square); curves are traced at that size, and a top "
+                        "edge not given is derived from it."),
+         QStringLiteral("W[xH]")},
+        {kAntialias, QStringLiteral("With --render: draws the PNG's lines with smooth edges.")},
+        {kLineWidth, QStringLiteral("With --render: the lines' width in pixels (default: 1)."),
+         QStringLiteral("PX")},
     };
 }
 
@@ -87,6 +98,64 @@ QString RepeatedOption(const QCommandLineParser& parser) {
                 return QStringLiteral("--%1 is given %2 times").arg(names.last()).arg(times);
         }
     return {};
+}
+
+// A whole number of pixels from 1 to the largest side, or nothing.
+std::optional<int> SideOf(const QString& text) {
+    bool ok = false;
+    const int side = text.trimmed().toInt(&ok);
+    if (!ok || side < 1 || side > kMaxPictureSide || text.trimmed() != text)
+        return std::nullopt;
+    return side;
+}
+
+// Reads --size, --antialias and --line-width into the command; false, with the error set, when
+// one is refused. They shape a picture drawn into a file, so they go with --render only.
+bool ReadPictureOptions(const QCommandLineParser& parser, CommandLine& command) {
+    for (const QString& name : {kSize, kAntialias, kLineWidth})
+        if (parser.isSet(name) && command.mode != CommandLine::Mode::Render) {
+            command.error = QStringLiteral("--%1 goes with --render").arg(name);
+            return false;
+        }
+    if (parser.isSet(kSize)) {
+        const QString text = parser.value(kSize);
+        const QStringList sides = text.split(QLatin1Char('x'));
+        const std::optional<int> width = SideOf(sides.value(0));
+        const std::optional<int> height = sides.size() == 2 ? SideOf(sides[1]) : width;
+        if (sides.size() > 2 || !width || !height) {
+            command.error = QStringLiteral("--size: %1 is not W or WxH, whole numbers of pixels "
+                                           "from 1 to %2")
+                                .arg(QString::fromStdString(platform::QuotedText(text)))
+                                .arg(kMaxPictureSide);
+            return false;
+        }
+        if (qint64(*width) * *height > kMaxPicturePixels) {
+            command.error = QStringLiteral("--size: %1 x %2 is more than the %3 pixels a picture "
+                                           "may have")
+                                .arg(*width)
+                                .arg(*height)
+                                .arg(kMaxPicturePixels);
+            return false;
+        }
+        command.width = *width;
+        command.height = *height;
+        command.sizeGiven = true;
+    }
+    command.style.antialias = parser.isSet(kAntialias);
+    if (parser.isSet(kLineWidth)) {
+        const QString text = parser.value(kLineWidth);
+        bool ok = false;
+        const double width = text.toDouble(&ok);
+        if (!ok || !(width > 0) || width > kMaxLineWidth) {
+            command.error =
+                QStringLiteral("--line-width: %1 is not a width in pixels above 0 and up to %2")
+                    .arg(QString::fromStdString(platform::QuotedText(text)))
+                    .arg(kMaxLineWidth);
+            return false;
+        }
+        command.style.lineWidth = width;
+    }
+    return true;
 }
 
 } // namespace
@@ -147,6 +216,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     }
     command.smooth = parser.isSet(kSmooth);
     command.guides = parser.isSet(kGuides);
+    if (!ReadPictureOptions(parser, command))
+        return command;
 
     command.horizontalAngle = NumberOption(parser, kHorizontalAngle, command.error);
     command.verticalAngle = NumberOption(parser, kVerticalAngle, command.error);

@@ -5,7 +5,14 @@
 #include <QStringList>
 #include <optional>
 
+#include "painted_picture.h"
 #include "scene.h"
+
+// The largest picture --size draws: a side, and all of it (about 200 MB of pixels).
+inline constexpr int kMaxPictureSide = 16384;
+inline constexpr qint64 kMaxPicturePixels = 8192LL * 8192;
+// The widest line --line-width draws, in pixels.
+inline constexpr double kMaxLineWidth = 100;
 
 struct CommandLine {
     enum class Mode { Windows, Render, Help, Version };
@@ -19,8 +26,13 @@ struct CommandLine {
     std::optional<TProjection> projection;
     bool smooth = false; // turns smooth curves on
     bool guides = false; // turns the guides on
-    QString error;       // what was wrong with the words; empty when they were read
-    QString helpText;    // with Help: the text to print
+    // With Render: the picture's size in pixels, given or the default, and how it is painted.
+    int width = 500;
+    int height = 500;
+    bool sizeGiven = false;
+    PictureStyle style;
+    QString error;    // what was wrong with the words; empty when they were read
+    QString helpText; // with Help: the text to print
 
     // Whether any option changes the scene.
     bool OverridesScene() const {

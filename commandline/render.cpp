@@ -25,6 +25,8 @@ struct PanelForRendering {
 
 int RenderPicture(const CommandLine& command) {
     Scene scene;
+    // Neither the scene nor the options give a top edge: it keeps the picture's proportions.
+    bool deriveTop = command.window.size() != 4;
     if (!command.scenePath.isEmpty()) {
         const SceneReading reading = ReadSceneFile(command.scenePath);
         if (!reading.scene) {
@@ -32,6 +34,7 @@ int RenderPicture(const CommandLine& command) {
             return kExitRefused;
         }
         scene = *reading.scene;
+        deriveTop = deriveTop && (reading.topDerived || command.window.size() == 3);
     }
 
     const PanelForRendering panel;
@@ -46,6 +49,17 @@ int RenderPicture(const CommandLine& command) {
         return kExitRefused;
     }
     PutScene(*Control_Panel, *Draw3D, scene);
+    if (command.sizeGiven) {
+        // Traced at the size asked for, not scaled from 500 pixels.
+        Draw3D->SetImageSize(command.width, command.height);
+        if (deriveTop)
+            if (const std::optional<std::string> error =
+                    platform::CatchError([] { Control_Panel->SetY2(); })) {
+                PrintErrorLine(QStringLiteral("--size: the top edge cannot be derived: ") +
+                               QString::fromStdString(*error));
+                return kExitRefused;
+            }
+    }
 
     // The very command the Start button runs.
     if (const std::optional<std::string> fault =
@@ -55,7 +69,7 @@ int RenderPicture(const CommandLine& command) {
     }
     const PictureFormat format = PictureFormatOf(command.renderPath).value_or(PictureFormat::Png);
     if (const std::optional<QString> error =
-            WritePictureFile(command.renderPath, format, *Draw3D)) {
+            WritePictureFile(command.renderPath, format, *Draw3D, command.style)) {
         PrintErrorLine(QStringLiteral("cannot write %1: %2").arg(command.renderPath, *error));
         return kExitRefused;
     }

@@ -18,16 +18,19 @@ std::optional<PictureFormat> PictureFormatOf(const QString& path) {
 }
 
 std::optional<QString> WritePictureFile(const QString& path, PictureFormat format,
-                                        const TDraw3D& view) {
+                                        const TDraw3D& view, const PictureStyle& style) {
     const platform::Raster& raster = view.Image->Picture();
     if (format == PictureFormat::Svg)
-        return platform::WriteWholeFile(path,
-                                        SvgDrawing(view.Drawn, raster.Width(), raster.Height()));
+        return platform::WriteWholeFile(
+            path, SvgDrawing(view.Drawn, raster.Width(), raster.Height(), style.lineWidth));
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
-    if (!writer.write(PictureImage(raster)))
+    const QImage image = style.Plain()
+                             ? PictureImage(raster)
+                             : PaintedPicture(view.Drawn, raster.Width(), raster.Height(), style);
+    if (!writer.write(image))
         return writer.errorString();
     return platform::WriteWholeFile(path, png);
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+#include "painted_picture.h"
+
 class TDraw3D;
 
 enum class PictureFormat { Png, Svg };
@@ -11,7 +13,8 @@ enum class PictureFormat { Png, Svg };
 // The format a file name asks for by its extension (case ignored), if any.
 std::optional<PictureFormat> PictureFormatOf(const QString& path);
 
-// Writes the view window's picture all at once: PNG as its raster, SVG as its recorded drawing.
-// On failure the file that was there is left untouched; returns the reason.
+// Writes the view window's picture all at once: PNG as its raster in the plain style, else
+// painted from its recorded drawing in the style; SVG as its recorded drawing. On failure the file
+// that was there is left untouched; returns the reason.
 std::optional<QString> WritePictureFile(const QString& path, PictureFormat format,
-                                        const TDraw3D& view);
+                                        const TDraw3D& view, const PictureStyle& style = {});

@@ -24,7 +24,7 @@ QString ColorText(std::uint32_t color) {
 
 } // namespace
 
-QByteArray SvgDrawing(const TDrawnPaths& drawn, int width, int height) {
+QByteArray SvgDrawing(const TDrawnPaths& drawn, int width, int height, double lineWidth) {
     QByteArray svg;
     QXmlStreamWriter xml(&svg);
     xml.setAutoFormatting(true);
@@ -41,7 +41,7 @@ QByteArray SvgDrawing(const TDrawnPaths& drawn, int width, int height) {
     xml.writeAttribute(QStringLiteral("fill"), QStringLiteral("#ffffff"));
     xml.writeStartElement(QStringLiteral("g"));
     xml.writeAttribute(QStringLiteral("fill"), QStringLiteral("none"));
-    xml.writeAttribute(QStringLiteral("stroke-width"), QStringLiteral("1"));
+    xml.writeAttribute(QStringLiteral("stroke-width"), Number(lineWidth));
     xml.writeAttribute(QStringLiteral("stroke-linejoin"), QStringLiteral("round"));
     xml.writeAttribute(QStringLiteral("stroke-linecap"), QStringLiteral("round"));
     // The marks first: they are guides, and the edges are drawn over them.

@@ -9,4 +9,5 @@
 // per recorded path of two points or more, in drawing order and in their own colours, through the
 // unrounded samples. Pixel (c, r) covers the
 // unit square at (c, r), so a sample lies at its picture coordinates plus half a unit.
-QByteArray SvgDrawing(const TDrawnPaths& drawn, int width, int height);
+// Lines are `lineWidth` units wide.
+QByteArray SvgDrawing(const TDrawnPaths& drawn, int width, int height, double lineWidth = 1);

@@ -224,7 +224,10 @@ SceneReading ParseScene(const QByteArray& contents) {
         return {std::nullopt,
                 QStringLiteral("not a Spherebox scene: the file holds no JSON object")};
     try {
-        return {SceneOf(document.object()), QString()};
+        const QJsonObject root = document.object();
+        const bool topDerived =
+            !root.value(QStringLiteral("window")).toObject().contains(QStringLiteral("top"));
+        return {SceneOf(root), QString(), topDerived};
     } catch (const Failure& failure) {
         return {std::nullopt, failure.what};
     }

@@ -22,7 +22,8 @@ inline constexpr qint64 kMaxSceneFileBytes = 1024 * 1024;
 // A scene read and checked as a whole, or what was first found wrong with it.
 struct SceneReading {
     std::optional<Scene> scene;
-    QString error; // without the file's name; empty when the scene was read
+    QString error;           // without the file's name; empty when the scene was read
+    bool topDerived = false; // the file gave no top edge: it was derived for 500 x 500
 };
 
 // Why the panel would refuse this text in a field ("\"abc\" is not a number"), or nothing when

@@ -119,6 +119,32 @@ TEST_F(CommandLineTest, InvocationsEndWithTheirCodesAndOneClearLine) {
          2,
          "spherebox: a scene is given twice, with --scene and as b.spherebox.",
          false},
+        {{"--render", out, "--size", "0"},
+         2,
+         "spherebox: --size: \"0\" is not W or WxH, whole numbers of pixels from 1 to 16384.",
+         false},
+        {{"--render", out, "--size", "600x"},
+         2,
+         "spherebox: --size: \"600x\" is not W or WxH, whole numbers of pixels from 1 to 16384.",
+         false},
+        {{"--render", out, "--size", "16385x10"},
+         2,
+         "spherebox: --size: \"16385x10\" is not W or WxH, whole numbers of pixels from 1 to "
+         "16384.",
+         false},
+        {{"--render", out, "--size", "16384"},
+         2,
+         "spherebox: --size: 16384 x 16384 is more than the 67108864 pixels a picture may have.",
+         false},
+        {{"--render", out, "--line-width", "0"},
+         2,
+         "spherebox: --line-width: \"0\" is not a width in pixels above 0 and up to 100.",
+         false},
+        {{"--render", out, "--line-width", "thick"},
+         2,
+         "spherebox: --line-width: \"thick\" is not a width in pixels above 0 and up to 100.",
+         false},
+        {{"--antialias"}, 2, "spherebox: --antialias goes with --render.", false},
         {{"--render"}, 2, "spherebox: Missing value after '--render'.", false},
         {{"--frobnicate"}, 2, "spherebox: Unknown option 'frobnicate'.", false},
         {{},
@@ -353,6 +379,120 @@ TEST_F(CommandLineTest, RenderedSvgFollowsTheRenderedPng) {
     }
     EXPECT_FALSE(xml.hasError());
     EXPECT_EQ(polylines, 12);
+}
+
+// The picture at another size is traced there: at 1500 pixels the red curves lie where the
+// 500-pixel curves lie, scaled by 3, within a pixel. A top edge given by nobody keeps the
+// picture's proportions; one given stays.
+TEST_F(CommandLineTest, PicturesOfAnySizeLieOnTheSameCurves) {
+    const QStringList view = {"--smooth", "--vertical-angle", "40"};
+    ASSERT_EQ(RunProgram(QStringList{"--render", FilePath("small.svg")} + view).code, 0);
+    const Outcome large =
+        RunProgram(QStringList{"--render", FilePath("large.png"), "--size", "1500"} + view);
+    ASSERT_EQ(large.code, 0) << large.err.toStdString();
+    const QImage png(FilePath("large.png"));
+    ASSERT_EQ(png.size(), QSize(1500, 1500));
+    QFile svg(FilePath("small.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&svg);
+    int vertices = 0, off = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement ||
+            xml.name() != QLatin1String("polyline"))
+            continue;
+        for (const QString& pair :
+             xml.attributes().value("points").toString().split(' ', Qt::SkipEmptyParts)) {
+            // The SVG gives a sample half a pixel in from its picture coordinates.
+            const double x = 3 * (pair.section(',', 0, 0).toDouble() - 0.5);
+            const double y = 3 * (pair.section(',', 1, 1).toDouble() - 0.5);
+            const int c = static_cast<int>(std::lround(x)), r = static_cast<int>(std::lround(y));
+            if (c < 1 || r < 1 || c >= 1499 || r >= 1499)
+                continue;
+            ++vertices;
+            bool red = false;
+            for (int dr = -1; dr <= 1; ++dr)
+                for (int dc = -1; dc <= 1; ++dc)
+                    red = red || png.pixel(c + dc, r + dr) == qRgb(255, 0, 0);
+            if (!red && off++ < 5)
+                ADD_FAILURE() << "no red pixel within one of (" << x << ", " << y << ")";
+        }
+    }
+    EXPECT_GT(vertices, 50);
+    EXPECT_EQ(off, 0);
+
+    // 800 x 400: the start-up texts' top edge is derived for this shape, -7 + 11 / 2.
+    const struct {
+        const char* name;
+        QStringList options;
+    } shapes[] = {
+        {"derived", {}},
+        {"given", {"--window", "-4,7,-7,-1.5"}},
+        {"three edges", {"--window", "-4,7,-7"}},
+    };
+    QImage first;
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        const QString out = FilePath(QString::fromLatin1(shape.name) + ".png");
+        ASSERT_EQ(
+            RunProgram(QStringList{"--render", out, "--size", "800x400"} + shape.options).code, 0);
+        const QImage image(out);
+        EXPECT_EQ(image.size(), QSize(800, 400));
+        if (first.isNull())
+            first = image;
+        EXPECT_EQ(image, first);
+    }
+    // A scene's own top edge stays, and stretches the picture as the panel's would.
+    Scene scene = TakeScene(*panel, *Draw3D);
+    ASSERT_FALSE(WriteSceneFile(FilePath("top.spherebox"), scene));
+    ASSERT_EQ(RunProgram({"--render", FilePath("top.png"), "--scene", FilePath("top.spherebox"),
+                          "--size", "800x400"})
+                  .code,
+              0);
+    EXPECT_NE(QImage(FilePath("top.png")), first);
+}
+
+// Antialiased and wider lines are painted over the same samples: every sample's pixel is
+// coloured, and edges blend into the white; the SVG's lines are as wide.
+TEST_F(CommandLineTest, AntialiasedAndWideLinesCoverTheSamples) {
+    const QStringList view = {"--guides", "--line-width", "3"};
+    ASSERT_EQ(RunProgram(QStringList{"--render", FilePath("wide.svg")} + view).code, 0);
+    ASSERT_EQ(RunProgram(QStringList{"--render", FilePath("wide.png"), "--antialias"} + view).code,
+              0);
+    const QImage png(FilePath("wide.png"));
+    ASSERT_EQ(png.size(), QSize(500, 500));
+    QFile svg(FilePath("wide.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&svg);
+    QString strokeWidth;
+    int samples = 0, white = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("g"))
+            strokeWidth = xml.attributes().value("stroke-width").toString();
+        if (xml.name() != QLatin1String("polyline"))
+            continue;
+        for (const QString& pair :
+             xml.attributes().value("points").toString().split(' ', Qt::SkipEmptyParts)) {
+            const QPoint at(static_cast<int>(std::floor(pair.section(',', 0, 0).toDouble())),
+                            static_cast<int>(std::floor(pair.section(',', 1, 1).toDouble())));
+            if (!png.rect().contains(at))
+                continue;
+            ++samples;
+            white += png.pixel(at) == qRgb(255, 255, 255);
+        }
+    }
+    EXPECT_EQ(strokeWidth, "3");
+    EXPECT_GT(samples, 100);
+    EXPECT_EQ(white, 0);
+    int blended = 0;
+    for (int r = 0; r < png.height(); ++r)
+        for (int c = 0; c < png.width(); ++c) {
+            const QRgb p = png.pixel(c, r);
+            blended +=
+                p != qRgb(255, 255, 255) && p != qRgb(255, 0, 0) && p != qRgb(0xc0, 0xc0, 0xc0);
+        }
+    EXPECT_GT(blended, 1000) << "no smooth edges";
 }
 
 } // namespace

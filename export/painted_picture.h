@@ -1,0 +1,23 @@
+#pragma once
+// The recorded drawing painted as a picture of its own: at any size the engine drew it, with
+// lines of any width and, when asked, antialiased. The raster the engine draws stays the picture
+// of the plain style; this is what the other styles look like.
+
+#include <QImage>
+
+#include "drawn_paths.h"
+
+// How a picture is painted beyond its size.
+struct PictureStyle {
+    bool antialias = false; // lines with smooth edges instead of whole pixels
+    double lineWidth = 1;   // in pixels of the picture
+
+    // Whether this is the raster's own style: whole pixels, one pixel wide.
+    bool Plain() const { return !antialias && lineWidth == 1; }
+    bool operator==(const PictureStyle&) const = default;
+};
+
+// A white picture of width x height pixels with the recorded circles and then the paths painted
+// in their colours, through the unrounded samples: a sample at picture coordinates (x, y) lies at
+// the centre of the pixel it rounds to, (x + 0.5, y + 0.5).
+QImage PaintedPicture(const TDrawnPaths& drawn, int width, int height, const PictureStyle& style);
