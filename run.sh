@@ -6,7 +6,8 @@ source tools/setup.sh
 
 ensure_packages "${BUILD_PACKAGES[@]}"
 configure_tree build
-cmake --build build -j "$(nproc)" --target spherebox
+# The program and what installing it takes besides, so that `cmake --install build` works too.
+cmake --build build -j "$(nproc)" --target package_contents
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "spherebox needs a graphical display, and none is set (DISPLAY and WAYLAND_DISPLAY are empty)." >&2
     exit 1
