@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
 
-ensure_packages "${BUILD_PACKAGES[@]}" xvfb xdotool imagemagick x11-utils openbox xclip \
+ensure_packages "${BUILD_PACKAGES[@]}" xvfb xdotool imagemagick x11-utils openbox xclip poppler-utils \
     desktop-file-utils "${PACKAGE_TEST_PACKAGES[@]}"
 export QT_QPA_PLATFORM=offscreen
 

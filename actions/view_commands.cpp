@@ -7,8 +7,12 @@
 #include <QCursor>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSettings>
+#include <memory>
 
 #include "ControlPanel.h"
 #include "Graph3d_2005.h"
@@ -16,6 +20,7 @@
 #include "file_dialog.h"
 #include "image_view.h"
 #include "picture_image.h"
+#include "scene_caption.h"
 #include "scene_drop.h"
 #include "scene_file.h"
 #include "scene_panel.h"
@@ -26,6 +31,7 @@ namespace {
 const QString kSceneFilter = QStringLiteral("Spherebox scenes (*.spherebox)");
 const QString kPngFilter = QStringLiteral("PNG images (*.png)");
 const QString kSvgFilter = QStringLiteral("SVG drawings (*.svg)");
+const QString kPdfFilter = QStringLiteral("PDF documents (*.pdf)");
 const QString kFolderKey = QStringLiteral("dialogs/folder");
 
 QSettings Settings() {
@@ -56,19 +62,21 @@ ViewCommands::ViewCommands() : QObject(Draw3D) {
     savePicture_ = MakeAction(QStringLiteral("Save &Picture..."),
                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this);
     copyPicture_ = MakeAction(QStringLiteral("&Copy Picture"), QKeySequence::Copy, this);
+    print_ = MakeAction(QStringLiteral("Pr&int..."), QKeySequence(Qt::CTRL | Qt::Key_P), this);
+    connect(print_, &QAction::triggered, this, &ViewCommands::AskPrint);
     connect(openScene_, &QAction::triggered, this, &ViewCommands::AskOpenScene);
     connect(saveScene_, &QAction::triggered, this, &ViewCommands::AskSaveScene);
     connect(savePicture_, &QAction::triggered, this, &ViewCommands::AskSavePicture);
     connect(copyPicture_, &QAction::triggered, this, &ViewCommands::CopyPicture);
 
-    Draw3D->addActions({openScene_, saveScene_, savePicture_, copyPicture_});
+    Draw3D->addActions({openScene_, saveScene_, savePicture_, copyPicture_, print_});
     // In the panel Ctrl+C stays the fields' copy.
     Control_Panel->addActions({openScene_, saveScene_});
 
     menu_ = new QMenu(Draw3D);
     menu_->addActions({openScene_, saveScene_, savePicture_});
     menu_->addSeparator();
-    menu_->addAction(copyPicture_);
+    menu_->addActions({copyPicture_, print_});
     AddChoices();
     AddWindowCommands();
     Draw3D->Image->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -156,8 +164,67 @@ bool ViewCommands::SaveScene(const QString& path) {
 }
 
 bool ViewCommands::SavePicture(const QString& path, PictureFormat format) {
-    if (const std::optional<QString> error = WritePictureFile(path, format, *Draw3D)) {
-        ShowError(QStringLiteral("The picture cannot be saved to \"%1\": %2").arg(path, *error));
+    PictureChoice plain;
+    plain.size = QSize(Draw3D->Image->Picture().Width(), Draw3D->Image->Picture().Height());
+    plain.page = DefaultPageSize();
+    return SavePicture(path, format, plain);
+}
+
+bool ViewCommands::SavePicture(const QString& path, PictureFormat format,
+                               const PictureChoice& choice) {
+    const QString failure = QStringLiteral("The picture cannot be saved to \"%1\": %2");
+    const QSize shown(Draw3D->Image->Picture().Width(), Draw3D->Image->Picture().Height());
+    // Another size is drawn anew there, in a view of its own, so that its curves are traced at
+    // its own pixels; the view window stays as it is.
+    std::unique_ptr<TDraw3D> sized;
+    if (choice.size != shown) {
+        sized = std::make_unique<TDraw3D>();
+        sized->Projection = Draw3D->Projection;
+        sized->Smooth = Draw3D->Smooth;
+        sized->Guides = Draw3D->Guides;
+        sized->SetImageSize(choice.size.width(), choice.size.height());
+        const bool otherProportions = static_cast<qint64>(choice.size.width()) * shown.height() !=
+                                      static_cast<qint64>(choice.size.height()) * shown.width();
+        if (const std::optional<std::string> fault =
+                platform::CatchError([&] { Control_Panel->DrawInto(*sized, otherProportions); })) {
+            ShowError(failure.arg(path, QString::fromStdString(*fault)));
+            return false;
+        }
+    }
+    const PageOptions page{
+        choice.page, choice.caption ? SceneCaption(TakeScene(*Control_Panel, *Draw3D)) : QString()};
+    if (const std::optional<QString> error =
+            WritePictureFile(path, format, sized ? *sized : *Draw3D, choice.style, page)) {
+        ShowError(failure.arg(path, *error));
+        return false;
+    }
+    return true;
+}
+
+void ViewCommands::AskPrint() {
+    const platform::Raster& raster = Draw3D->Image->Picture();
+    const PictureChoice choice = RememberedPictureChoice(QSize(raster.Width(), raster.Height()));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(PageLayoutFor(choice.page, raster.Width(), raster.Height()));
+    QPrintDialog dialog(&printer, DialogParent());
+    if (dialog.exec() == QDialog::Accepted)
+        Print(printer);
+}
+
+bool ViewCommands::Print(QPrinter& printer) {
+    const platform::Raster& raster = Draw3D->Image->Picture();
+    const PictureChoice choice = RememberedPictureChoice(QSize(raster.Width(), raster.Height()));
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        ShowError(QStringLiteral("The picture cannot be printed: the printer did not start"));
+        return false;
+    }
+    // The page as a PDF has it: lines as wide as on the picture, smooth, and the caption.
+    PaintOnPage(painter, QRectF(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size()),
+                Draw3D->Drawn, raster.Width(), raster.Height(), {true, choice.style.lineWidth},
+                choice.caption ? SceneCaption(TakeScene(*Control_Panel, *Draw3D)) : QString());
+    if (!painter.end()) {
+        ShowError(QStringLiteral("The picture could not be printed to the end"));
         return false;
     }
     return true;
@@ -281,17 +348,25 @@ void ViewCommands::AskSaveScene() {
 
 void ViewCommands::AskSavePicture() {
     QString filter = kPngFilter;
-    QString path = platform::AskFileName(DialogParent(), platform::DialogPurpose::Save,
-                                         QStringLiteral("Save Picture"), LastFolder(),
-                                         kPngFilter + QStringLiteral(";;") + kSvgFilter, &filter);
+    QString path = platform::AskFileName(
+        DialogParent(), platform::DialogPurpose::Save, QStringLiteral("Save Picture"), LastFolder(),
+        kPngFilter + QStringLiteral(";;") + kSvgFilter + QStringLiteral(";;") + kPdfFilter,
+        &filter);
     if (path.isEmpty())
         return;
     // The name's extension wins; without one, the chosen filter gives it.
     std::optional<PictureFormat> format = PictureFormatOf(path);
     if (!format) {
-        format = filter == kSvgFilter ? PictureFormat::Svg : PictureFormat::Png;
-        path += *format == PictureFormat::Svg ? QStringLiteral(".svg") : QStringLiteral(".png");
+        format = filter == kSvgFilter   ? PictureFormat::Svg
+                 : filter == kPdfFilter ? PictureFormat::Pdf
+                                        : PictureFormat::Png;
+        path += *format == PictureFormat::Svg   ? QStringLiteral(".svg")
+                : *format == PictureFormat::Pdf ? QStringLiteral(".pdf")
+                                                : QStringLiteral(".png");
     }
-    if (SavePicture(path, *format))
+    const platform::Raster& raster = Draw3D->Image->Picture();
+    const std::optional<PictureChoice> choice = AskPictureChoice(
+        DialogParent(), *format, RememberedPictureChoice(QSize(raster.Width(), raster.Height())));
+    if (choice && SavePicture(path, *format, *choice))
         RememberFolder(path);
 }

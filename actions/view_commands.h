@@ -1,9 +1,9 @@
 #pragma once
 // The commands of the view window's context menu: scenes and pictures to and from files, the
-// picture to the clipboard, how the view draws (the projection, smooth curves and guides), the
-// panel and the end of the program. Each has its usual shortcut while the view window is active;
-// Open and Save Scene, Exit and the switch between the windows also while the panel is. Shift+F10
-// and the Menu key open the menu from the keyboard.
+// picture to the clipboard and the printer, how the view draws (the projection, smooth curves and
+// guides), the panel and the end of the program. Each has its usual shortcut while the view window
+// is active; Open and Save Scene, Exit and the switch between the windows also while the panel is.
+// Shift+F10 and the Menu key open the menu from the keyboard.
 
 #include <QObject>
 #include <QPointer>
@@ -13,11 +13,13 @@
 #include <optional>
 
 #include "picture_file.h"
+#include "picture_options.h"
 #include "scene.h"
 
 class QAction;
 class QActionGroup;
 class QMenu;
+class QPrinter;
 class QWidget;
 class TViewGestures;
 
@@ -31,6 +33,7 @@ public:
     QAction* SaveSceneAction() const { return saveScene_; }
     QAction* SavePictureAction() const { return savePicture_; }
     QAction* CopyPictureAction() const { return copyPicture_; }
+    QAction* PrintAction() const { return print_; }
     QAction* ProjectionAction(TProjection projection) const {
         return projections_[static_cast<int>(projection)];
     }
@@ -51,7 +54,13 @@ public:
     // Write the panel's texts or the picture; a failure is shown and leaves the old file as it
     // was. Return whether the file was written.
     bool SaveScene(const QString& path);
+    // The picture as the view shows it, or drawn anew at the chosen size: a size of other
+    // proportions gets the top edge that keeps them.
     bool SavePicture(const QString& path, PictureFormat format);
+    bool SavePicture(const QString& path, PictureFormat format, const PictureChoice& choice);
+    // Prints the picture on one page of the printer, as a PDF holds it; a failure is shown.
+    // Returns whether the page was printed.
+    bool Print(QPrinter& printer);
     // Puts the picture on the clipboard as an image.
     void CopyPicture();
     // Puts undo and redo of the gestures' steps at the head of the menu, and makes every scene
@@ -76,6 +85,7 @@ private:
     void OpenChosenScene(const QString& path);
     void AskSaveScene();
     void AskSavePicture();
+    void AskPrint();
     void RememberFolder(const QString& path);
     void AddChoices();
     void AddWindowCommands();
@@ -89,6 +99,7 @@ private:
     QAction* saveScene_ = nullptr;
     QAction* savePicture_ = nullptr;
     QAction* copyPicture_ = nullptr;
+    QAction* print_ = nullptr;
     QAction* projections_[std::size(kProjections)] = {};
     QAction* smooth_ = nullptr;
     QAction* guides_ = nullptr;

@@ -20,6 +20,13 @@ const QString kGuides = QStringLiteral("guides");
 const QString kSize = QStringLiteral("size");
 const QString kAntialias = QStringLiteral("antialias");
 const QString kLineWidth = QStringLiteral("line-width");
+const QString kPage = QStringLiteral("page");
+
+// The papers --page takes, by the names it takes them.
+const struct {
+    const char* name;
+    QPageSize::PageSizeId id;
+} kPages[] = {{"A4", QPageSize::A4}, {"Letter", QPageSize::Letter}, {"A3", QPageSize::A3}};
 
 // Every option the program takes. Qt's own are not among them, so its --help-all has nothing to
 // show.
@@ -29,8 +36,9 @@ QList<QCommandLineOption> Options() {
         {{QStringLiteral("v"), QStringLiteral("version")},
          QStringLiteral("Shows the program's version.")},
         {kRender,
-         QStringLiteral("Draws without a window into OUT, a .png (the 500 x 500 picture) or an "
-                        ".svg (the same drawing as vectors), and exits."),
+         QStringLiteral("Draws without a window into OUT, a .png (the 500 x 500 picture), an "
+                        ".svg (the same drawing as vectors) or a .pdf (that drawing on a page, "
+                        "with a caption), and exits."),
          QStringLiteral("OUT")},
         {kScene, QStringLiteral("The scene file to draw (default: the start-up values)."),
          QStringLiteral("FILE")},
@@ -57,6 +65,10 @@ QList<QCommandLineOption> Options() {
         {kAntialias, QStringLiteral("With --render: draws the PNG's lines with smooth edges.")},
         {kLineWidth, QStringLiteral("With --render: the lines' width in pixels (default: 1)."),
          QStringLiteral("PX")},
+        {kPage,
+         QStringLiteral("With --render of a .pdf: the paper, A4, Letter or A3 (default: the "
+                        "locale's, A4 or Letter)."),
+         QStringLiteral("PAPER")},
     };
 }
 
@@ -112,7 +124,7 @@ std::optional<int> SideOf(const QString& text) {
 // Reads --size, --antialias and --line-width into the command; false, with the error set, when
 // one is refused. They shape a picture drawn into a file, so they go with --render only.
 bool ReadPictureOptions(const QCommandLineParser& parser, CommandLine& command) {
-    for (const QString& name : {kSize, kAntialias, kLineWidth})
+    for (const QString& name : {kSize, kAntialias, kLineWidth, kPage})
         if (parser.isSet(name) && command.mode != CommandLine::Mode::Render) {
             command.error = QStringLiteral("--%1 goes with --render").arg(name);
             return false;
@@ -154,6 +166,21 @@ bool ReadPictureOptions(const QCommandLineParser& parser, CommandLine& command) 
             return false;
         }
         command.style.lineWidth = width;
+    }
+    if (parser.isSet(kPage)) {
+        if (PictureFormatOf(command.renderPath) != PictureFormat::Pdf) {
+            command.error = QStringLiteral("--page goes with --render of a .pdf");
+            return false;
+        }
+        const QString name = parser.value(kPage);
+        for (const auto& page : kPages)
+            if (name.compare(QLatin1String(page.name), Qt::CaseInsensitive) == 0)
+                command.page = QPageSize(page.id);
+        if (!command.page.isValid()) {
+            command.error = QStringLiteral("--page: %1 is not A4, Letter or A3")
+                                .arg(QString::fromStdString(platform::QuotedText(name)));
+            return false;
+        }
     }
     return true;
 }
@@ -197,8 +224,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         command.mode = CommandLine::Mode::Render;
         command.renderPath = parser.value(kRender);
         if (!PictureFormatOf(command.renderPath)) {
-            command.error =
-                QStringLiteral("--render: %1 must end in .png or .svg").arg(command.renderPath);
+            command.error = QStringLiteral("--render: %1 must end in .png, .svg or .pdf")
+                                .arg(command.renderPath);
             return command;
         }
     }

@@ -6,13 +6,8 @@
 #include <optional>
 
 #include "painted_picture.h"
+#include "pdf_page.h"
 #include "scene.h"
-
-// The largest picture --size draws: a side, and all of it (about 200 MB of pixels).
-inline constexpr int kMaxPictureSide = 16384;
-inline constexpr qint64 kMaxPicturePixels = 8192LL * 8192;
-// The widest line --line-width draws, in pixels.
-inline constexpr double kMaxLineWidth = 100;
 
 struct CommandLine {
     enum class Mode { Windows, Render, Help, Version };
@@ -31,6 +26,7 @@ struct CommandLine {
     int height = 500;
     bool sizeGiven = false;
     PictureStyle style;
+    QPageSize page;   // with a PDF: its paper; invalid: the locale's usual one
     QString error;    // what was wrong with the words; empty when they were read
     QString helpText; // with Help: the text to print
 

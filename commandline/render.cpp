@@ -5,6 +5,7 @@
 #include "error_box.h"
 #include "error_line.h"
 #include "picture_file.h"
+#include "scene_caption.h"
 #include "scene_file.h"
 #include "scene_panel.h"
 
@@ -69,7 +70,8 @@ int RenderPicture(const CommandLine& command) {
     }
     const PictureFormat format = PictureFormatOf(command.renderPath).value_or(PictureFormat::Png);
     if (const std::optional<QString> error =
-            WritePictureFile(command.renderPath, format, *Draw3D, command.style)) {
+            WritePictureFile(command.renderPath, format, *Draw3D, command.style,
+                             {command.page, SceneCaption(TakeScene(*Control_Panel, *Draw3D))})) {
         PrintErrorLine(QStringLiteral("cannot write %1: %2").arg(command.renderPath, *error));
         return kExitRefused;
     }

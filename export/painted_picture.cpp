@@ -23,6 +23,11 @@ QImage PaintedPicture(const TDrawnPaths& drawn, int width, int height, const Pic
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
+    PaintDrawing(painter, drawn, style);
+    return image;
+}
+
+void PaintDrawing(QPainter& painter, const TDrawnPaths& drawn, const PictureStyle& style) {
     painter.setRenderHint(QPainter::Antialiasing, style.antialias);
     painter.setBrush(Qt::NoBrush);
     // Guides' marks first: the edges are drawn over them.
@@ -44,5 +49,4 @@ QImage PaintedPicture(const TDrawnPaths& drawn, int width, int height, const Pic
         painter.setPen(PenOf(path.color, style.lineWidth));
         painter.drawPolyline(line);
     }
-    return image;
 }

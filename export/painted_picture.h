@@ -5,7 +5,15 @@
 
 #include <QImage>
 
+class QPainter;
+
 #include "drawn_paths.h"
+
+// The largest picture drawn into a file: a side, and all of it (about 200 MB of pixels).
+inline constexpr int kMaxPictureSide = 16384;
+inline constexpr long long kMaxPicturePixels = 8192LL * 8192;
+// The widest line, in pixels.
+inline constexpr double kMaxLineWidth = 100;
 
 // How a picture is painted beyond its size.
 struct PictureStyle {
@@ -21,3 +29,7 @@ struct PictureStyle {
 // in their colours, through the unrounded samples: a sample at picture coordinates (x, y) lies at
 // the centre of the pixel it rounds to, (x + 0.5, y + 0.5).
 QImage PaintedPicture(const TDrawnPaths& drawn, int width, int height, const PictureStyle& style);
+
+// Paints the recorded circles and paths with the painter, in picture coordinates as above, over
+// whatever it paints on.
+void PaintDrawing(QPainter& painter, const TDrawnPaths& drawn, const PictureStyle& style);

@@ -14,12 +14,18 @@ std::optional<PictureFormat> PictureFormatOf(const QString& path) {
         return PictureFormat::Png;
     if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
         return PictureFormat::Svg;
+    if (path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        return PictureFormat::Pdf;
     return std::nullopt;
 }
 
 std::optional<QString> WritePictureFile(const QString& path, PictureFormat format,
-                                        const TDraw3D& view, const PictureStyle& style) {
+                                        const TDraw3D& view, const PictureStyle& style,
+                                        const PageOptions& page) {
     const platform::Raster& raster = view.Image->Picture();
+    if (format == PictureFormat::Pdf)
+        return platform::WriteWholeFile(
+            path, PdfDocument(view.Drawn, raster.Width(), raster.Height(), style, page));
     if (format == PictureFormat::Svg)
         return platform::WriteWholeFile(
             path, SvgDrawing(view.Drawn, raster.Width(), raster.Height(), style.lineWidth));

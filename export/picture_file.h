@@ -5,16 +5,18 @@
 #include <optional>
 
 #include "painted_picture.h"
+#include "pdf_page.h"
 
 class TDraw3D;
 
-enum class PictureFormat { Png, Svg };
+enum class PictureFormat { Png, Svg, Pdf };
 
 // The format a file name asks for by its extension (case ignored), if any.
 std::optional<PictureFormat> PictureFormatOf(const QString& path);
 
-// Writes the view window's picture all at once: PNG as its raster in the plain style, else
-// painted from its recorded drawing in the style; SVG as its recorded drawing. On failure the file
-// that was there is left untouched; returns the reason.
+// Writes a view's picture all at once: PNG as its raster in the plain style, else painted from its
+// recorded drawing in the style; SVG as its recorded drawing; PDF as that drawing on a page. On
+// failure the file that was there is left untouched; returns the reason.
 std::optional<QString> WritePictureFile(const QString& path, PictureFormat format,
-                                        const TDraw3D& view, const PictureStyle& style = {});
+                                        const TDraw3D& view, const PictureStyle& style = {},
+                                        const PageOptions& page = {});

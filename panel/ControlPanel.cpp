@@ -235,7 +235,7 @@ double TControl_Panel::ReadField(QLineEdit* field) {
     return *value;
 }
 
-void TControl_Panel::ReadParameters() {
+void TControl_Panel::ReadParameters(TDraw3D& view) {
     QLineEdit* const vertexFields[8][3] = {
         {EditA1, EditA2, EditA3},    {EditB1, EditB2, EditB3},    {EditC1, EditC2, EditC3},
         {EditD1, EditD2, EditD3},    {EditAc1, EditAc2, EditAc3}, {EditBc1, EditBc2, EditBc3},
@@ -248,24 +248,31 @@ void TControl_Panel::ReadParameters() {
     }
     for (TPoint3D& vertex : Box.vertex)
         vertex.w = 1;
-    Draw3D->Distance = ReadField(EditD);
+    view.Distance = ReadField(EditD);
     Alfa = ReadField(EditAlfa);
     Beta = ReadField(EditBeta);
-    Draw3D->X1 = ReadField(EditX1);
-    Draw3D->X2 = ReadField(EditX2);
-    Draw3D->Y1 = ReadField(EditY1);
-    Draw3D->Y2 = ReadField(EditY2);
+    view.X1 = ReadField(EditX1);
+    view.X2 = ReadField(EditX2);
+    view.Y1 = ReadField(EditY1);
+    view.Y2 = ReadField(EditY2);
 }
 
 void TControl_Panel::BoxConstruct() {
-    ReadParameters();
-    Draw3D->Red = 255;
-    Draw3D->Green = 0;
-    Draw3D->Blue = 0;
-    Draw3D->ClearImage(255, 255, 255);
-    Draw3D->SetWindow(Draw3D->X1, Draw3D->X2, Draw3D->Y1, Draw3D->Y2);
-    Draw3D->SetViewpoint(Draw3D->Eye, Alfa, Beta, Draw3D->Distance);
-    Draw3D->DrawBox(Box, Draw3D->Red, Draw3D->Green, Draw3D->Blue);
+    DrawInto(*Draw3D, false);
+}
+
+void TControl_Panel::DrawInto(TDraw3D& view, bool deriveTop) {
+    ReadParameters(view);
+    if (deriveTop)
+        view.Y2 =
+            ProportionalTop(view.X1, view.X2, view.Y1, view.Image->width(), view.Image->height());
+    view.Red = 255;
+    view.Green = 0;
+    view.Blue = 0;
+    view.ClearImage(255, 255, 255);
+    view.SetWindow(view.X1, view.X2, view.Y1, view.Y2);
+    view.SetViewpoint(view.Eye, Alfa, Beta, view.Distance);
+    view.DrawBox(Box, view.Red, view.Green, view.Blue);
 }
 
 // The top edge that gives the world window the picture's proportions. The picture, not the

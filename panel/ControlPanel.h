@@ -6,6 +6,8 @@
 
 #include "geometry_types.h"
 
+class TDraw3D;
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -71,6 +73,12 @@ public:
     void SetY2();
     void SetDrawCaption();
 
+    // Draws the fields' scene as Start does, but into another view, at that view's size, with
+    // its own projection and choices; the view window and its fields are left as they are. With
+    // `deriveTop` the top edge is the one that keeps that view's proportions. May throw a fault
+    // or a refused field's error.
+    void DrawInto(TDraw3D& view, bool deriveTop);
+
     // Runs the Start command as its button does: in the error guard, the box shown on failure and
     // the focus moved to a refused field. Returns whether the picture was drawn.
     bool RunStart();
@@ -90,7 +98,7 @@ protected:
 
 private:
     void BuildControls();
-    void ReadParameters();
+    void ReadParameters(TDraw3D& view);
     // The number a field holds; a text that is not a number stops the handler with an error
     // that names the field.
     double ReadField(QLineEdit* field);

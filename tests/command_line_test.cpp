@@ -5,9 +5,12 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "error_line.h"
 #include "panel_fixture.h"
@@ -95,7 +98,7 @@ TEST_F(CommandLineTest, InvocationsEndWithTheirCodesAndOneClearLine) {
          false},
         {{"--render", FilePath("out.jpg")},
          2,
-         "spherebox: --render: " + FilePath("out.jpg") + " must end in .png or .svg.",
+         "spherebox: --render: " + FilePath("out.jpg") + " must end in .png, .svg or .pdf.",
          false},
         {{"--render", out, "--scene", FilePath("bad.spherebox")},
          2,
@@ -145,6 +148,14 @@ TEST_F(CommandLineTest, InvocationsEndWithTheirCodesAndOneClearLine) {
          "spherebox: --line-width: \"thick\" is not a width in pixels above 0 and up to 100.",
          false},
         {{"--antialias"}, 2, "spherebox: --antialias goes with --render.", false},
+        {{"--render", out, "--page", "A4"},
+         2,
+         "spherebox: --page goes with --render of a .pdf.",
+         false},
+        {{"--render", FilePath("out.pdf"), "--page", "B5"},
+         2,
+         "spherebox: --page: \"B5\" is not A4, Letter or A3.",
+         false},
         {{"--render"}, 2, "spherebox: Missing value after '--render'.", false},
         {{"--frobnicate"}, 2, "spherebox: Unknown option 'frobnicate'.", false},
         {{},
@@ -493,6 +504,95 @@ TEST_F(CommandLineTest, AntialiasedAndWideLinesCoverTheSamples) {
                 p != qRgb(255, 255, 255) && p != qRgb(255, 0, 0) && p != qRgb(0xc0, 0xc0, 0xc0);
         }
     EXPECT_GT(blended, 1000) << "no smooth edges";
+}
+
+// Runs a tool of poppler's; its standard output, or nothing when it failed.
+std::optional<QByteArray> RunPoppler(const QString& tool, const QStringList& arguments) {
+    QProcess process;
+    process.start(QStandardPaths::findExecutable(tool), arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return std::nullopt;
+    return process.readAllStandardOutput();
+}
+
+// A PDF is one page of the paper asked for, turned to the picture's shape, and its lines lie on
+// the SVG's curves: each SVG sample, mapped from the SVG's red extent onto the page's, falls on
+// a red pixel of the page rendered by poppler.
+TEST_F(CommandLineTest, PdfIsOnePageWithTheSvgsCurves) {
+    if (QStandardPaths::findExecutable("pdfinfo").isEmpty() ||
+        QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        GTEST_SKIP() << "pdfinfo and pdftoppm (Debian: poppler-utils) are not installed";
+    const struct {
+        QStringList options;
+        const char* pageSize;
+    } pages[] = {
+        {{"--page", "A3"}, "842 x 1191 pts (A3)"},
+        {{"--page", "letter"}, "612 x 792 pts (letter)"},
+        {{"--page", "A4", "--size", "800x400"}, "842 x 595 pts (A4)"},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.pageSize);
+        const QString pdf = FilePath("page.pdf");
+        const Outcome run = RunProgram(QStringList{"--render", pdf} + page.options);
+        ASSERT_EQ(run.code, 0) << run.err.toStdString();
+        const std::optional<QByteArray> info = RunPoppler("pdfinfo", {pdf});
+        ASSERT_TRUE(info);
+        const QString text = QString::fromLatin1(*info);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("Pages:\\s+1\n")).match(text).hasMatch())
+            << info->toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("Page size:\\s+") +
+                                       QRegularExpression::escape(QLatin1String(page.pageSize)))
+                        .match(text)
+                        .hasMatch())
+            << info->toStdString();
+    }
+
+    const QStringList view = {"--smooth", "--vertical-angle", "40"};
+    ASSERT_EQ(RunProgram(QStringList{"--render", FilePath("c.svg")} + view).code, 0);
+    ASSERT_EQ(RunProgram(QStringList{"--render", FilePath("c.pdf"), "--page", "A4"} + view).code,
+              0);
+    ASSERT_TRUE(RunPoppler("pdftoppm",
+                           {"-r", "100", "-png", "-singlefile", FilePath("c.pdf"), FilePath("c")}));
+    const QImage page(FilePath("c.png"));
+    ASSERT_FALSE(page.isNull());
+    const auto reddish = [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 150; };
+    QRectF pageRed;
+    for (int r = 0; r < page.height(); ++r)
+        for (int c = 0; c < page.width(); ++c)
+            if (reddish(page.pixel(c, r)))
+                pageRed |= QRectF(c, r, 1, 1);
+    std::vector<QPointF> samples;
+    QFile svg(FilePath("c.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&svg);
+    QRectF svgRed;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement ||
+            xml.name() != QLatin1String("polyline"))
+            continue;
+        for (const QString& pair :
+             xml.attributes().value("points").toString().split(' ', Qt::SkipEmptyParts)) {
+            const QPointF p(pair.section(',', 0, 0).toDouble(), pair.section(',', 1, 1).toDouble());
+            samples.push_back(p);
+            svgRed |= QRectF(p, QSizeF(0.001, 0.001));
+        }
+    }
+    ASSERT_GT(samples.size(), 50u);
+    ASSERT_FALSE(pageRed.isEmpty());
+    const double scale = pageRed.width() / svgRed.width();
+    EXPECT_NEAR(pageRed.height() / svgRed.height(), scale, 0.03 * scale);
+    int off = 0;
+    for (const QPointF& p : samples) {
+        const QPointF at = pageRed.center() + (p - svgRed.center()) * scale;
+        bool red = false;
+        for (int dr = -2; dr <= 2; ++dr)
+            for (int dc = -2; dc <= 2; ++dc) {
+                const QPoint q(static_cast<int>(at.x()) + dc, static_cast<int>(at.y()) + dr);
+                red = red || (page.rect().contains(q) && reddish(page.pixel(q)));
+            }
+        off += !red;
+    }
+    EXPECT_EQ(off, 0);
 }
 
 } // namespace

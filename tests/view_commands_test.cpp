@@ -1,14 +1,20 @@
 // The view window's commands through the real windows: scenes opened, saved and dropped,
 // pictures saved as PNG and SVG and copied, the menu and its shortcuts.
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCursor>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMimeData>
 #include <QMimeDatabase>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -267,10 +273,10 @@ TEST_F(ViewCommandsTest, TheMenuHoldsTheCommandsWithTheirShortcuts) {
     // Each item has an access key, unique in its menu.
     EXPECT_EQ(listed(commands->ContextMenu()),
               (QStringList{"&Open Scene...|Ctrl+O", "Save Sce&ne...|Ctrl+S",
-                           "Save &Picture...|Ctrl+Shift+S", "|", "&Copy Picture|Ctrl+C", "|",
-                           "Pro&jection|", "S&mooth Curves|S", "&Guides|G", "|",
-                           "Show Control Pane&l|F9", "E&xit|Ctrl+Q"}));
-    EXPECT_EQ(listed(commands->ContextMenu()->actions()[6]->menu()),
+                           "Save &Picture...|Ctrl+Shift+S", "|", "&Copy Picture|Ctrl+C",
+                           "Pr&int...|Ctrl+P", "|", "Pro&jection|", "S&mooth Curves|S", "&Guides|G",
+                           "|", "Show Control Pane&l|F9", "E&xit|Ctrl+Q"}));
+    EXPECT_EQ(listed(commands->ContextMenu()->actions()[7]->menu()),
               (QStringList{"&Orthographic|1", "Equi&solid|2", "&Equidistant|3", "S&tereographic|4",
                            "&Rectilinear|5"}));
     EXPECT_EQ(Draw3D->Image->contextMenuPolicy(), Qt::CustomContextMenu);
@@ -622,12 +628,158 @@ TEST_F(ViewCommandsTest, EveryCommandIsWithinReachOfTheKeyboard) {
     QTest::keyClick(panel->EditAlfa, Qt::Key_F9);
     EXPECT_TRUE(QTest::qWaitForWindowActive(Draw3D));
 
+    // Ctrl+Q clicks Exit. The program's ending is the Exit test's; here it would end the event
+    // loops of every test after this one, so the click is only counted.
+    QObject::disconnect(panel->Exit_Button, &QPushButton::clicked, nullptr, nullptr);
+    int exits = 0;
+    QObject::connect(panel->Exit_Button, &QPushButton::clicked, [&] { ++exits; });
     for (QWidget* from : {static_cast<QWidget*>(panel->EditAlfa), static_cast<QWidget*>(Draw3D)}) {
-        Draw3D->show();
         QApplication::setActiveWindow(from->window());
         QTest::keyClick(from, Qt::Key_Q, Qt::ControlModifier);
-        EXPECT_FALSE(Draw3D->isVisible()) << "Ctrl+Q did not end the program";
     }
+    EXPECT_EQ(exits, 2);
+}
+
+// The red pixels of a picture lie where the view's 500-pixel drawing lies, scaled by `scale`: each
+// recorded sample has a red pixel within one of its scaled place.
+int SamplesWithoutRedNear(const QImage& image, const TDrawnPaths& drawn, double scale) {
+    int missing = 0;
+    for (int p = 0; p < drawn.PathCount(); ++p) {
+        const TDrawnPaths::Path& path = drawn.PathAt(p);
+        if (path.color != 0xFF)
+            continue;
+        for (int i = path.first; i < path.first + path.count; ++i) {
+            const QPoint at(static_cast<int>(std::lround(scale * drawn.PointAt(i).x)),
+                            static_cast<int>(std::lround(scale * drawn.PointAt(i).y)));
+            if (!image.rect().adjusted(1, 1, -1, -1).contains(at))
+                continue;
+            bool red = false;
+            for (int dr = -1; dr <= 1; ++dr)
+                for (int dc = -1; dc <= 1; ++dc)
+                    red = red || (qRed(image.pixel(at + QPoint(dc, dr))) > 200 &&
+                                  qGreen(image.pixel(at + QPoint(dc, dr))) < 100);
+            missing += !red;
+        }
+    }
+    return missing;
+}
+
+// Save Picture asks for the picture's size and lines once the name is chosen; another size is
+// traced anew at its own pixels and leaves the view window as it was. The choices are
+// remembered.
+TEST_F(ViewCommandsTest, SavePictureAsksForSizeAndLinesAndTracesAtThatSize) {
+    QApplication::setActiveWindow(Draw3D);
+    QTest::keyClick(Draw3D, Qt::Key_3); // equidistant, for curves that a scaled polyline misses
+    QTest::keyClick(Draw3D, Qt::Key_S);
+    const QByteArray shown = Picture();
+    const Scene texts = TakeScene(*panel, *Draw3D);
+    QTimer poll;
+    poll.setInterval(10);
+    bool options = false;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        fprintf(stderr, "DBG modal %s\n",
+                QApplication::activeModalWidget()
+                    ? QApplication::activeModalWidget()->metaObject()->className()
+                    : "none");
+        if (!dialog || !dialog->isVisible() || qobject_cast<QFileDialog*>(dialog) || options)
+            return;
+        options = true;
+        const QList<QSpinBox*> sides = dialog->findChildren<QSpinBox*>();
+        ASSERT_EQ(sides.size(), 2);
+        EXPECT_EQ(sides[0]->value(), 500); // the picture's own size to start with
+        sides[0]->setValue(1500);
+        sides[1]->setValue(1500);
+        dialog->findChild<QCheckBox*>()->setChecked(true);
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    poll.start();
+    const QString path = FilePath("large.png");
+    AnswerDialogs(
+        [&] { QTest::keyClick(Draw3D, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier); },
+        {[&](QFileDialog& dialog) { return TypeFileName(dialog, path); }});
+    ASSERT_TRUE(options) << "no options asked";
+    const QImage large(path);
+    ASSERT_EQ(large.size(), QSize(1500, 1500));
+    EXPECT_EQ(SamplesWithoutRedNear(large, Draw3D->Drawn, 3), 0);
+    int blended = 0;
+    for (int r = 0; r < 1500; r += 3)
+        for (int c = 0; c < 1500; c += 3)
+            blended +=
+                large.pixel(c, r) != qRgb(255, 255, 255) && large.pixel(c, r) != qRgb(255, 0, 0);
+    EXPECT_GT(blended, 100) << "not antialiased";
+    EXPECT_TRUE(Picture() == shown);
+    EXPECT_EQ(TakeScene(*panel, *Draw3D), texts);
+    EXPECT_TRUE(RememberedPictureChoice({500, 500}).style.antialias);
+
+    // Other proportions keep the world window's: its top edge is derived for them.
+    PictureChoice wide = RememberedPictureChoice({1000, 500});
+    wide.style = {};
+    ASSERT_TRUE(commands->SavePicture(FilePath("wide.png"), PictureFormat::Png, wide));
+    const QImage wideImage(FilePath("wide.png"));
+    ASSERT_EQ(wideImage.size(), QSize(1000, 500));
+    // The left, right and bottom edges stay: a sample's column doubles, and so does its row,
+    // counted from the bottom.
+    int missing = 0;
+    for (int p = 0; p < Draw3D->Drawn.PathCount(); ++p)
+        for (int i = Draw3D->Drawn.PathAt(p).first;
+             i < Draw3D->Drawn.PathAt(p).first + Draw3D->Drawn.PathAt(p).count; ++i) {
+            const TPoint2D& sample = Draw3D->Drawn.PointAt(i);
+            const QPoint at(static_cast<int>(std::lround(2 * sample.x)),
+                            static_cast<int>(std::lround(2 * sample.y - 500)));
+            if (!wideImage.rect().adjusted(1, 1, -1, -1).contains(at))
+                continue;
+            bool red = false;
+            for (int dr = -2; dr <= 2; ++dr)
+                for (int dc = -2; dc <= 2; ++dc)
+                    red = red || (wideImage.rect().contains(at + QPoint(dc, dr)) &&
+                                  wideImage.pixel(at + QPoint(dc, dr)) == qRgb(255, 0, 0));
+            missing += !red;
+        }
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(TakeScene(*panel, *Draw3D), texts);
+}
+
+// A PDF holds one page with the drawing and the scene's caption; Print paints the same page.
+TEST_F(ViewCommandsTest, PdfAndPrintHoldOnePageWithTheDrawing) {
+    ClickStart();
+    PictureChoice choice = RememberedPictureChoice({500, 500});
+    choice.page = QPageSize(QPageSize::Letter);
+    ASSERT_TRUE(commands->SavePicture(FilePath("page.pdf"), PictureFormat::Pdf, choice));
+    QFile pdf(FilePath("page.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF-"));
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page "), 1);
+    // Letter, portrait: 612 x 792 points.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("/MediaBox \\[0 0 612(\\.0*)? 792(\\.0*)?\\]"))
+                    .match(QString::fromLatin1(bytes))
+                    .hasMatch())
+        << "not a Letter page";
+
+    // Ctrl+P asks with the print dialog; what it prints is that page.
+    bool asked = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || asked)
+            return;
+        asked = true;
+        dialog->reject();
+    });
+    poll.start();
+    QApplication::setActiveWindow(Draw3D);
+    QTest::keyClick(Draw3D, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(asked) << "no print dialog";
+    const QString printed = FilePath("printed.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printed);
+    EXPECT_TRUE(commands->Print(printer));
+    QFile page(printed);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(page.readAll().startsWith("%PDF-"));
 }
 
 } // namespace

@@ -829,6 +829,9 @@ TEST_F(ProgramTest, ALessonKeepsTypedViewsNeverWaitsOnAFileAndKeepsTheWindowsOnS
     ASSERT_TRUE(WaitForWindow(QStringLiteral("Save Picture")));
     Xdotool({QStringLiteral("type"), QStringLiteral("--"), QStringLiteral("lesson.png")});
     Key(QStringLiteral("Return"));
+    // The picture's own size and lines, as the options dialog starts.
+    ASSERT_TRUE(WaitForWindow(QStringLiteral("Picture Options")));
+    Key(QStringLiteral("Return"));
     EXPECT_TRUE(WaitUntil([&] { return QFileInfo::exists(home_.filePath("lesson.png")); }))
         << "the picture was not saved at home";
 
