@@ -18,7 +18,17 @@ void* operator new(std::size_t size) {
         return p;
     throw std::bad_alloc();
 }
+// Qt allocates some of its memory without exceptions; that is counted too, and freed by the same
+// delete, which a sanitizer checks against the new that made it.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (gCounting.load(std::memory_order_relaxed))
+        gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
 void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
     std::free(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
