@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds in Release and prints each benchmark with its ratio to BM_Memset of the same run.
+# Builds in Release and prints each benchmark with its ratio to BM_Memset of the same run, and a
+# benchmark of a picture of another size, named .../WxH, also with its ratio to BM_Memset/WxH.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
@@ -16,9 +17,15 @@ cmake --build build -j "$(nproc)" --target spherebox_bench
         }
         END {
             if (!("BM_Memset" in time)) { print "no BM_Memset in the run"; exit 1 }
-            printf "%-42s %12s  %s\n", "benchmark", "median", "ratio to BM_Memset"
+            printf "%-42s %12s  %s\n", "benchmark", "median", "ratio to BM_Memset (of its size)"
             for (i = 1; i <= n; i++) {
                 b = order[i]
-                printf "%-42s %9.2f %s  %6.2fx\n", b, time[b], unit[b], time[b] / time["BM_Memset"]
+                own = ""
+                if (match(b, /\/[0-9]+x[0-9]+$/) && b !~ /^BM_Memset/) {
+                    m = "BM_Memset" substr(b, RSTART)
+                    if (m in time)
+                        own = sprintf("  (%.2fx of %s)", time[b] / time[m], m)
+                }
+                printf "%-42s %9.2f %s  %6.2fx%s\n", b, time[b], unit[b], time[b] / time["BM_Memset"], own
             }
         }'

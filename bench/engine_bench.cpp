@@ -8,6 +8,7 @@
 
 #include "Graph3d_2005.h"
 #include "image_view.h"
+#include "painted_picture.h"
 #include "worked_example.h"
 
 namespace {
@@ -54,6 +55,40 @@ void BM_DrawBox(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrawBox);
+
+// BM_Memset/WxH: a memset of a W x H picture's bytes, the measure of the pictures of that size.
+void MemsetOfPicture(benchmark::State& state, int width, int height) {
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(width) * height * 3);
+    for (auto _ : state) {
+        std::memset(bytes.data(), 255, bytes.size());
+        benchmark::DoNotOptimize(bytes.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK_CAPTURE(MemsetOfPicture, 2000x2000, 2000, 2000)->Name("BM_Memset/2000x2000");
+
+// A large picture for print or a projector: 2000 x 2000, smooth curves and guides traced at that
+// size, painted antialiased from the recorded drawing.
+void BM_RenderLarge(benchmark::State& state) {
+    static TDraw3D* const view = [] {
+        auto* v = new TDraw3D;
+        v->SetImageSize(2000, 2000);
+        return v;
+    }();
+    const TBox box = InitialBox();
+    view->Projection = TProjection::Orthographic;
+    view->Smooth = true;
+    view->Guides = true;
+    for (auto _ : state) {
+        view->ClearImage(255, 255, 255);
+        view->SetWindow(-4, 7, -7, 4);
+        view->SetViewpoint(view->Eye, 20, 30, 9);
+        view->DrawBox(box, 255, 0, 0);
+        const QImage painted = PaintedPicture(view->Drawn, 2000, 2000, {true, 2});
+        benchmark::DoNotOptimize(painted.constBits());
+    }
+}
+BENCHMARK(BM_RenderLarge)->Name("BM_RenderLarge/2000x2000");
 
 // The Start command in a chosen projection, with smooth curves off or on; guides stay off.
 void StartCommandChosen(benchmark::State& state, TProjection projection, bool smooth) {
