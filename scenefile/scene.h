@@ -4,6 +4,7 @@
 #include <QString>
 #include <array>
 
+#include "geometry_types.h"
 #include "projection.h"
 
 struct Scene {
@@ -24,6 +25,3 @@ struct Scene {
 
     bool operator==(const Scene&) const = default;
 };
-
-// The names of the vertices as the panel and the scene files write them.
-inline constexpr const char* kVertexNames[8] = {"A", "B", "C", "D", "A'", "B'", "C'", "D'"};
