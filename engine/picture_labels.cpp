@@ -146,12 +146,11 @@ void RecordVertexLabels(const TPictureMapping& mapping, const TPoint3D& eye, TDr
         // Away from the middle of the images, to the nearest of eight sides; up and to the right
         // where a vertex lies on the middle.
         const long double dx = xs[v] - middleX, dy = ys[v] - middleY;
-        const long double reach = (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy);
+        const long double ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
         int sideX = 1, sideY = -1;
-        if (reach > 1e-9L) {
-            // tan 22.5 degrees, by the ratio of the smaller offset to the larger.
+        if (ax + ay > 1e-9L) {
+            // tan 22.5 degrees: an offset less than this part of the other is no side of its own.
             constexpr long double kSlope = 0.41421356237309504880L;
-            const long double ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
             sideX = ax < kSlope * ay ? 0 : dx > 0 ? 1 : -1;
             sideY = ay < kSlope * ax ? 0 : dy > 0 ? 1 : -1;
         }
