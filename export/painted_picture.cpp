@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPolygonF>
 
+#include "label_painter.h"
+
 namespace {
 
 QColor ColorOf(std::uint32_t color) {
@@ -44,5 +46,6 @@ QImage PaintedPicture(const TDrawnPaths& drawn, int width, int height, const Pic
         painter.setPen(PenOf(path.color, style.lineWidth));
         painter.drawPolyline(line);
     }
+    PaintLabels(painter, drawn);
     return image;
 }

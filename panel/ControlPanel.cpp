@@ -17,6 +17,7 @@
 #include "float_fault.h"
 #include "image_view.h"
 #include "keep_on_screen.h"
+#include "label_painter.h"
 #include "mouse_release.h"
 #include "number_text.h"
 #include "quoted_text.h"
@@ -266,6 +267,11 @@ void TControl_Panel::BoxConstruct() {
     Draw3D->SetWindow(Draw3D->X1, Draw3D->X2, Draw3D->Y1, Draw3D->Y2);
     Draw3D->SetViewpoint(Draw3D->Eye, Alfa, Beta, Draw3D->Distance);
     Draw3D->DrawBox(Box, Draw3D->Red, Draw3D->Green, Draw3D->Blue);
+    // The one place every drawing passes, from the button, a gesture, undo, a menu choice or
+    // --render: the names go onto the raster here, so that the screen, the PNG and the clipboard
+    // show them alike.
+    if (Draw3D->Labels)
+        PaintLabels(Draw3D->Image->Picture(), Draw3D->Drawn);
 }
 
 // The top edge that gives the world window the picture's proportions. The picture, not the
