@@ -9,7 +9,8 @@
 
 class QPainter;
 
-// The font a label of this pixel size is written in: a plain sans-serif.
+// The font a label of this pixel size is written in: a plain sans-serif, its size rounded to whole
+// pixels.
 QFont LabelFont(double size);
 
 // Paints every recorded label with the painter, in picture coordinates: a point recorded at

@@ -22,6 +22,7 @@ struct Scene {
     TProjection projection = TProjection::Orthographic;
     bool smooth = false;
     bool guides = false;
+    bool labels = false; // the vertices' and guides' names
 
     bool operator==(const Scene&) const = default;
 };
