@@ -182,6 +182,7 @@ bool ViewCommands::SavePicture(const QString& path, PictureFormat format,
         sized->Projection = Draw3D->Projection;
         sized->Smooth = Draw3D->Smooth;
         sized->Guides = Draw3D->Guides;
+        sized->Labels = Draw3D->Labels;
         sized->SetImageSize(choice.size.width(), choice.size.height());
         const bool otherProportions = static_cast<qint64>(choice.size.width()) * shown.height() !=
                                       static_cast<qint64>(choice.size.height()) * shown.width();
@@ -261,16 +262,20 @@ void ViewCommands::AddChoices() {
     projectionMenu->addActions(group->actions());
     smooth_ = MakeAction(QStringLiteral("S&mooth Curves"), QKeySequence(Qt::Key_S), this);
     guides_ = MakeAction(QStringLiteral("&Guides"), QKeySequence(Qt::Key_G), this);
+    // L is the panel's access key in this menu already.
+    labels_ = MakeAction(QStringLiteral("L&abels"), QKeySequence(Qt::Key_L), this);
     connect(smooth_, &QAction::triggered, this,
             [this] { ChooseFromMenu(QStringLiteral("Smooth Curves")); });
     connect(guides_, &QAction::triggered, this,
             [this] { ChooseFromMenu(QStringLiteral("Guides")); });
-    for (QAction* flag : {smooth_, guides_}) {
+    connect(labels_, &QAction::triggered, this,
+            [this] { ChooseFromMenu(QStringLiteral("Labels")); });
+    for (QAction* flag : {smooth_, guides_, labels_}) {
         flag->setCheckable(true);
         menu_->addAction(flag);
     }
     Draw3D->addActions(group->actions());
-    Draw3D->addActions({smooth_, guides_});
+    Draw3D->addActions({smooth_, guides_, labels_});
     ShowChoices();
 }
 
@@ -279,6 +284,7 @@ void ViewCommands::ShowChoices() {
         ProjectionAction(projection)->setChecked(projection == Draw3D->Projection);
     smooth_->setChecked(Draw3D->Smooth);
     guides_->setChecked(Draw3D->Guides);
+    labels_->setChecked(Draw3D->Labels);
     // The default keeps the title it always had.
     QString title = QStringLiteral("Sphere Projection of Box");
     if (Draw3D->Projection != TProjection::Orthographic)
@@ -292,6 +298,7 @@ void ViewCommands::ChooseFromMenu(const QString& step) {
             Draw3D->Projection = projection;
     Draw3D->Smooth = smooth_->isChecked();
     Draw3D->Guides = guides_->isChecked();
+    Draw3D->Labels = labels_->isChecked();
     ShowChoices();
     RecordStep(step);
     Control_Panel->RunStart();

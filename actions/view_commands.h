@@ -1,8 +1,9 @@
 #pragma once
 // The commands of the view window's context menu: scenes and pictures to and from files, the
-// picture to the clipboard and the printer, how the view draws (the projection, smooth curves and
-// guides), the panel and the end of the program. Each has its usual shortcut while the view window
-// is active; Open and Save Scene, Exit and the switch between the windows also while the panel is.
+// picture to the clipboard and the printer, how the view draws (the projection, smooth curves,
+// guides and labels), the panel and the end of the program. Each has its usual shortcut while the
+// view window is active; Open and Save Scene, Exit and the switch between the windows also while
+// the panel is.
 // Shift+F10 and the Menu key open the menu from the keyboard.
 
 #include <QObject>
@@ -39,6 +40,7 @@ public:
     }
     QAction* SmoothAction() const { return smooth_; }
     QAction* GuidesAction() const { return guides_; }
+    QAction* LabelsAction() const { return labels_; }
     QAction* ShowPanelAction() const { return showPanel_; }
     QAction* ShowViewAction() const { return showView_; }
     QAction* ExitAction() const { return exit_; }
@@ -68,7 +70,7 @@ public:
     void AddSteps(TViewGestures& gestures);
 
     // Makes the menu's marks and the view window's title tell the view's projection, smooth
-    // curves and guides.
+    // curves, guides and labels.
     void ShowChoices();
 
     // The folder the file dialogs start in: the one last opened from or saved to, while it is
@@ -103,6 +105,7 @@ private:
     QAction* projections_[std::size(kProjections)] = {};
     QAction* smooth_ = nullptr;
     QAction* guides_ = nullptr;
+    QAction* labels_ = nullptr;
     QAction* showPanel_ = nullptr;
     QAction* showView_ = nullptr;
     QAction* exit_ = nullptr;

@@ -17,6 +17,7 @@ const QString kWindow = QStringLiteral("window");
 const QString kProjection = QStringLiteral("projection");
 const QString kSmooth = QStringLiteral("smooth");
 const QString kGuides = QStringLiteral("guides");
+const QString kLabels = QStringLiteral("labels");
 const QString kSize = QStringLiteral("size");
 const QString kAntialias = QStringLiteral("antialias");
 const QString kLineWidth = QStringLiteral("line-width");
@@ -57,6 +58,9 @@ QList<QCommandLineOption> Options() {
         {kSmooth, QStringLiteral("Draws each edge as a smooth curve instead of 21 points.")},
         {kGuides, QStringLiteral("Draws the horizon, the circle at right angles to the view, the "
                                  "centre and the vanishing points in grey.")},
+        {kLabels, QStringLiteral("Writes the vertices' names beside them and, with --guides, names "
+                                 "the horizon, the circle at right angles and the vanishing "
+                                 "points.")},
         {kSize,
          QStringLiteral("With --render: the picture's width and height in pixels (default: 500, "
                         "one number for a square); curves are traced at that size, and a top "
@@ -243,6 +247,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     }
     command.smooth = parser.isSet(kSmooth);
     command.guides = parser.isSet(kGuides);
+    command.labels = parser.isSet(kLabels);
     if (!ReadPictureOptions(parser, command))
         return command;
 
@@ -273,6 +278,7 @@ std::optional<QString> ApplyOverrides(const CommandLine& command, Scene& scene) 
         scene.projection = *command.projection;
     scene.smooth = scene.smooth || command.smooth;
     scene.guides = scene.guides || command.guides;
+    scene.labels = scene.labels || command.labels;
     if (!command.horizontalAngle.isEmpty())
         scene.horizontalAngle = command.horizontalAngle;
     if (!command.verticalAngle.isEmpty())

@@ -21,6 +21,7 @@ struct CommandLine {
     std::optional<TProjection> projection;
     bool smooth = false; // turns smooth curves on
     bool guides = false; // turns the guides on
+    bool labels = false; // turns the labels on
     // With Render: the picture's size in pixels, given or the default, and how it is painted.
     int width = 500;
     int height = 500;
@@ -33,7 +34,7 @@ struct CommandLine {
     // Whether any option changes the scene.
     bool OverridesScene() const {
         return !horizontalAngle.isEmpty() || !verticalAngle.isEmpty() || !distance.isEmpty() ||
-               !window.isEmpty() || projection || smooth || guides;
+               !window.isEmpty() || projection || smooth || guides || labels;
     }
 };
 

@@ -10,6 +10,7 @@
 #include "float_fault.h"
 #include "guides.h"
 #include "image_view.h"
+#include "picture_labels.h"
 #include "segment_pieces.h"
 
 using platform::Store;
@@ -278,10 +279,16 @@ void TDraw3D::DrawBox(TBox box, std::uint8_t red, std::uint8_t green, std::uint8
     platform::ClearFaults();
     if (Projection != TProjection::Orthographic || Smooth || Guides) {
         DrawBoxChosen(box, red, green, blue);
-        return;
+    } else {
+        for (const auto& edge : kEdges)
+            DrawSegment(box.vertex[edge[0]], box.vertex[edge[1]], red, green, blue);
     }
-    for (const auto& edge : kEdges)
-        DrawSegment(box.vertex[edge[0]], box.vertex[edge[1]], red, green, blue);
+    if (Labels) {
+        // After the edges: a drawing that faulted has no names.
+        PrepareMapping();
+        RecordVertexLabels(mapping_, Eye, Drawn, Image->Picture().Width(),
+                           Image->Picture().Height(), box);
+    }
 }
 
 void TDraw3D::PrepareMapping() {
@@ -308,7 +315,7 @@ void TDraw3D::DrawBoxChosen(const TBox& box, std::uint8_t red, std::uint8_t gree
     platform::Canvas& canvas = Image->GetCanvas();
     const int width = Image->Picture().Width(), height = Image->Picture().Height();
     if (Guides)
-        DrawGuides(mapping_, tracer_, pen_, canvas, Drawn, width, height, box);
+        DrawGuides(mapping_, tracer_, pen_, canvas, Drawn, width, height, box, Labels);
     if (Projection == TProjection::Orthographic && !Smooth) {
         // The plain picture's edges, faults included.
         for (const auto& edge : kEdges)

@@ -54,6 +54,9 @@ public:
     TProjection Projection = TProjection::Orthographic;
     bool Smooth = false; // edges sampled until every chord lies within a quarter pixel
     bool Guides = false; // horizon, circle at right angles, centre and vanishing points in grey
+    // The names of the vertices and the guides recorded in Drawn as labels. The engine paints no
+    // text: whoever draws the picture paints them over it (the panel's Start does).
+    bool Labels = false;
 
     // Sizes the panel, the image and a new 24-bit raster.
     void SetImageSize(int width, int height);
@@ -64,7 +67,7 @@ public:
     void SetWindow(double x1, double x2, double y1, double y2);
     // Places the eye and builds the picture axes; angles in degrees.
     void SetViewpoint(TPoint3D& eye, double alfa, double beta, double distance);
-    // Draws the twelve edges of the box.
+    // Draws the twelve edges of the box; with Labels, records the vertices' names beside them.
     void DrawBox(TBox box, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 
 protected:

@@ -23,3 +23,21 @@ void TDrawnPaths::AddCircle(double x, double y, double radius, std::uint32_t col
     if (circleCount_ < kMaxCircles)
         circles_[circleCount_++] = Circle{x, y, radius, color};
 }
+
+void TDrawnPaths::AddLabel(const char* text, double x, double y, int sideX, int sideY, double gap,
+                           double size, std::uint32_t color) {
+    if (labelCount_ == kMaxLabels)
+        return;
+    Label& label = labels_[labelCount_++];
+    int n = 0;
+    for (; n < Label::kMaxText && text[n] != 0; ++n)
+        label.text[n] = text[n];
+    label.text[n] = 0;
+    label.x = x;
+    label.y = y;
+    label.gap = gap;
+    label.size = size;
+    label.sideX = static_cast<std::int8_t>(sideX < 0 ? -1 : sideX > 0 ? 1 : 0);
+    label.sideY = static_cast<std::int8_t>(sideY < 0 ? -1 : sideY > 0 ? 1 : 0);
+    label.color = color;
+}

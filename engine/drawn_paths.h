@@ -1,8 +1,8 @@
 #pragma once
 // The lines a picture shows, kept as the engine draws them: polylines through the samples in
-// picture coordinates before rounding, and small circles, so that they can be written out as
-// vectors. Fixed storage: recording never allocates, and what does not fit is left out, never
-// written past.
+// picture coordinates before rounding, small circles and the labels beside them, so that they can
+// be written out as vectors. Fixed storage: recording never allocates, and what does not fit is
+// left out, never written past.
 
 #include <cstdint>
 
@@ -30,12 +30,38 @@ public:
     };
     static constexpr int kMaxCircles = 64;
 
-    // Forgets every path and circle.
+    // A name written beside a point of the picture. The engine has no font: it says where the
+    // text goes, and whoever paints it measures it. The text lies on the side of the anchor that
+    // sideX and sideY give (-1 left of it or above, 0 centred on it, 1 right of it or below),
+    // `gap` pixels from it, in letters `size` pixels high (the font's pixel size).
+    struct Label {
+        static constexpr int kMaxText = 11; // bytes of UTF-8, without the closing zero
+        char text[kMaxText + 1] = {};
+        double x = 0; // the anchor, in picture coordinates
+        double y = 0;
+        double gap = 0;
+        double size = 0;
+        std::int8_t sideX = 0;
+        std::int8_t sideY = 0;
+        std::uint32_t color = 0;
+
+        // How the text's reference point, on its baseline, lies from the anchor: the baseline's
+        // start (sideX 1), middle (0) or end (-1), just outside the gap. A capital stands about
+        // 0.72 of the size above the baseline, which centres and lowers it without the font.
+        double OffsetX() const { return sideX * gap; }
+        double OffsetY() const {
+            return sideY < 0 ? -gap : sideY > 0 ? gap + 0.72 * size : 0.36 * size;
+        }
+    };
+    static constexpr int kMaxLabels = 64;
+
+    // Forgets every path, circle and label.
     void Clear() {
         pathCount_ = 0;
         pointCount_ = 0;
         full_ = false;
         circleCount_ = 0;
+        labelCount_ = 0;
     }
     // Starts a new path at (x, y): picture column and row, pixel (c, r) at (c, r).
     void Begin(double x, double y, std::uint32_t color);
@@ -45,11 +71,18 @@ public:
     // Records a circle centred at (x, y); left out when the record holds kMaxCircles already.
     void AddCircle(double x, double y, double radius, std::uint32_t color);
 
+    // Records a label, its text cut to Label::kMaxText bytes; left out when the record holds
+    // kMaxLabels already.
+    void AddLabel(const char* text, double x, double y, int sideX, int sideY, double gap,
+                  double size, std::uint32_t color);
+
     int PathCount() const { return pathCount_; }
     const Path& PathAt(int i) const { return paths_[i]; }
     const TPoint2D& PointAt(int i) const { return points_[i]; }
     int CircleCount() const { return circleCount_; }
     const Circle& CircleAt(int i) const { return circles_[i]; }
+    int LabelCount() const { return labelCount_; }
+    const Label& LabelAt(int i) const { return labels_[i]; }
 
 private:
     Path paths_[kMaxPaths];
@@ -59,4 +92,6 @@ private:
     bool full_ = false; // the current path found no room; its further points are dropped
     Circle circles_[kMaxCircles];
     int circleCount_ = 0;
+    Label labels_[kMaxLabels];
+    int labelCount_ = 0;
 };

@@ -18,3 +18,7 @@ struct TPoint2D {
 struct TBox {
     TPoint3D vertex[8];
 };
+
+// The names of the vertices, in that order, as the panel, the scene files and the picture's
+// labels write them.
+inline constexpr const char* kVertexNames[8] = {"A", "B", "C", "D", "A'", "B'", "C'", "D'"};

@@ -1,5 +1,6 @@
 #include "guides.h"
 
+#include "picture_labels.h"
 #include "segment_pieces.h"
 
 namespace {
@@ -13,6 +14,26 @@ constexpr int kCircleVertices = 16;
 // cos(k * 22.5 degrees) for k = 0 to 4.
 constexpr long double kCosines[5] = {1, 0.923879532511286756128L, 0.707106781186547524401L,
                                      0.382683432365089771728L, 0};
+
+// Edges as pairs of vertex indices in drawing order: base ring, top ring, uprights.
+constexpr int kEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                               {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+
+// The edges in the order their names are preferred for a family, each named from the vertex its
+// family's first edge runs from.
+constexpr struct {
+    int edge;
+    const char* name;
+} kFamilyNames[12] = {{0, "AB"},   {3, "AD"},   {8, "AA'"},  {1, "BC"},   {2, "DC"},   {9, "BB'"},
+                      {10, "CC'"}, {11, "DD'"}, {4, "A'B'"}, {7, "A'D'"}, {5, "B'C'"}, {6, "D'C'"}};
+
+// The unit vector along edge `edge`, or zero for an edge of no length.
+TVector EdgeDirection(const TBox& box, int edge) {
+    const TVector step =
+        ToVector(box.vertex[kEdges[edge][1]]) - ToVector(box.vertex[kEdges[edge][0]]);
+    const long double length = Length(step);
+    return length == 0 ? TVector{} : (1 / length) * step;
+}
 
 long double Abs(long double v) {
     return v < 0 ? -v : v;
@@ -99,14 +120,25 @@ void DrawVanishingPoint(TClippedPen& pen, TDrawnPaths& drawn, int width, int hei
 
 void DrawGuides(const TPictureMapping& mapping, TCurveTracer& tracer, TClippedPen& pen,
                 platform::Canvas& canvas, TDrawnPaths& drawn, int width, int height,
-                const TBox& box) {
+                const TBox& box, bool labels) {
     pen.Start(canvas, drawn, width, height, kGuideColor);
     tracer.Start(mapping, pen);
+    const int horizonFirst = drawn.PathCount();
     DrawHorizon(mapping, tracer);
+    const int circleFirst = drawn.PathCount();
     if (mapping.Projection() != TProjection::Rectilinear) {
         // The directions at right angles to the view: one circle around the centre.
         tracer.BeginCurve();
         TraceArcs(tracer, TDirectionCurve{true, {1, 0, 0}, {0, 1, 0}}, 0, 2 * kPi, 4);
+    }
+    if (labels) {
+        // The horizon named where it leaves the picture on the right, or ends short of it; the
+        // circle towards the top right, inside it.
+        const int circleEnd = drawn.PathCount();
+        RecordCurveLabel(drawn, horizonFirst, circleFirst, width, height, 1, 0, "horizon", -1, -1,
+                         kGuideLabelColor);
+        RecordCurveLabel(drawn, circleFirst, circleEnd, width, height, 1, -1, "90\xC2\xB0", -1, 1,
+                         kGuideLabelColor);
     }
 
     long double cx, cy;
@@ -117,17 +149,13 @@ void DrawGuides(const TPictureMapping& mapping, TCurveTracer& tracer, TClippedPe
     pen.Chord(cx, cy - kCentreArm, cx, cy + kCentreArm);
 
     // One pair of vanishing points, of a direction and its opposite, per direction of the edges.
-    constexpr int kEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
-                                   {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
     pen.Start(canvas, drawn, width, height, kGuideColor, false);
     TVector seen[12];
     int directions = 0;
-    for (const auto& edge : kEdges) {
-        const TVector step = ToVector(box.vertex[edge[1]]) - ToVector(box.vertex[edge[0]]);
-        const long double length = Length(step);
-        if (length == 0)
+    for (int edge = 0; edge < 12; ++edge) {
+        const TVector unit = EdgeDirection(box, edge);
+        if (unit.x == 0 && unit.y == 0 && unit.z == 0)
             continue;
-        const TVector unit = (1 / length) * step;
         bool known = false;
         for (int k = 0; k < directions && !known; ++k)
             known = Length(Cross(unit, seen[k])) <= kSameDirection;
@@ -136,8 +164,26 @@ void DrawGuides(const TPictureMapping& mapping, TCurveTracer& tracer, TClippedPe
         seen[directions++] = unit;
         for (const long double sign : {1.0L, -1.0L}) {
             long double x, y;
-            if (mapping.Pixel(mapping.ToFrame(sign * unit), x, y))
-                DrawVanishingPoint(pen, drawn, width, height, x, y);
+            if (!mapping.Pixel(mapping.ToFrame(sign * unit), x, y))
+                continue;
+            DrawVanishingPoint(pen, drawn, width, height, x, y);
+            if (labels)
+                RecordPointLabel(drawn, EdgeFamilyName(box, edge), x, y, width, height, 1, -1,
+                                 static_cast<double>(kVanishingRadius) +
+                                     LabelSize(width, height) / 4,
+                                 kGuideLabelColor);
         }
     }
+}
+
+const char* EdgeFamilyName(const TBox& box, int edge) {
+    const TVector unit = EdgeDirection(box, edge);
+    if (Length(unit) == 0)
+        return ""; // an edge of no length has no direction
+    for (const auto& named : kFamilyNames) {
+        const TVector other = EdgeDirection(box, named.edge);
+        if (Length(other) != 0 && Length(Cross(unit, other)) <= kSameDirection)
+            return named.name;
+    }
+    return ""; // not reached: the edge itself is among them
 }

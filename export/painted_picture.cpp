@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPolygonF>
 
+#include "label_painter.h"
+
 namespace {
 
 QColor ColorOf(std::uint32_t color) {
@@ -49,4 +51,5 @@ void PaintDrawing(QPainter& painter, const TDrawnPaths& drawn, const PictureStyl
         painter.setPen(PenOf(path.color, style.lineWidth));
         painter.drawPolyline(line);
     }
+    PaintLabels(painter, drawn);
 }

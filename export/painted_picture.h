@@ -25,9 +25,9 @@ struct PictureStyle {
     bool operator==(const PictureStyle&) const = default;
 };
 
-// A white picture of width x height pixels with the recorded circles and then the paths painted
-// in their colours, through the unrounded samples: a sample at picture coordinates (x, y) lies at
-// the centre of the pixel it rounds to, (x + 0.5, y + 0.5).
+// A white picture of width x height pixels with the recorded circles, then the paths and then the
+// labels painted in their colours, through the unrounded samples: a sample at picture coordinates
+// (x, y) lies at the centre of the pixel it rounds to, (x + 0.5, y + 0.5).
 QImage PaintedPicture(const TDrawnPaths& drawn, int width, int height, const PictureStyle& style);
 
 // Paints the recorded circles and paths with the painter, in picture coordinates as above, over

@@ -69,6 +69,25 @@ QByteArray SvgDrawing(const TDrawnPaths& drawn, int width, int height, double li
         xml.writeAttribute(QStringLiteral("stroke"), ColorText(path.color));
     }
     xml.writeEndElement(); // g
+    // The names last, over the lines. Each text stands at its anchor and is moved beside it by
+    // dx and dy, so that x and y say which point it names.
+    for (int k = 0; k < drawn.LabelCount(); ++k) {
+        const TDrawnPaths::Label& label = drawn.LabelAt(k);
+        xml.writeStartElement(QStringLiteral("text"));
+        xml.writeAttribute(QStringLiteral("x"), Number(label.x + 0.5));
+        xml.writeAttribute(QStringLiteral("y"), Number(label.y + 0.5));
+        xml.writeAttribute(QStringLiteral("dx"), Number(label.OffsetX()));
+        xml.writeAttribute(QStringLiteral("dy"), Number(label.OffsetY()));
+        xml.writeAttribute(QStringLiteral("text-anchor"), label.sideX < 0 ? QStringLiteral("end")
+                                                          : label.sideX == 0
+                                                              ? QStringLiteral("middle")
+                                                              : QStringLiteral("start"));
+        xml.writeAttribute(QStringLiteral("font-family"), QStringLiteral("sans-serif"));
+        xml.writeAttribute(QStringLiteral("font-size"), Number(label.size));
+        xml.writeAttribute(QStringLiteral("fill"), ColorText(label.color));
+        xml.writeCharacters(QString::fromUtf8(label.text));
+        xml.writeEndElement(); // text
+    }
     xml.writeEndElement(); // svg
     xml.writeEndDocument();
     return svg;

@@ -9,5 +9,6 @@
 // per recorded path of two points or more, in drawing order and in their own colours, through the
 // unrounded samples. Pixel (c, r) covers the
 // unit square at (c, r), so a sample lies at its picture coordinates plus half a unit.
-// Lines are `lineWidth` units wide.
+// Lines are `lineWidth` units wide. Each recorded label follows as a `text` element at its anchor
+// (x and y, plus half a unit), moved beside it by dx and dy.
 QByteArray SvgDrawing(const TDrawnPaths& drawn, int width, int height, double lineWidth = 1);

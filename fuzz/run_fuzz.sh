@@ -64,6 +64,8 @@ sed -e 's/, "top": "4"//' -e 's/"20"/20.5/' -e 's/"-7"/-1e308/' "$scenes/valid" 
 sed -e 's/"spherebox": 1/"spherebox": 2/' "$scenes/valid" >"$scenes/future"
 sed -e 's/"9"/"9,5"/' "$scenes/valid" >"$scenes/refused"
 printf '{"spherebox": 1, "box": [' >"$scenes/truncated"
+sed -e 's/"top": "4"}}/"top": "4"}, "projection": "stereographic", "guides": true, "labels": true}/' \
+    "$scenes/valid" >"$scenes/choices"
 "$build/fuzz/scene_file_fuzz" -max_total_time="$seconds" -max_len=8192 \
     -artifact_prefix="$build/" "$scenes" || status=$?
 if [ "$status" -ne 0 ]; then

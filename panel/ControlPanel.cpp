@@ -17,6 +17,7 @@
 #include "float_fault.h"
 #include "image_view.h"
 #include "keep_on_screen.h"
+#include "label_painter.h"
 #include "mouse_release.h"
 #include "number_text.h"
 #include "quoted_text.h"
@@ -273,6 +274,11 @@ void TControl_Panel::DrawInto(TDraw3D& view, bool deriveTop) {
     view.SetWindow(view.X1, view.X2, view.Y1, view.Y2);
     view.SetViewpoint(view.Eye, Alfa, Beta, view.Distance);
     view.DrawBox(Box, view.Red, view.Green, view.Blue);
+    // The one place every drawing passes, from the button, a gesture, undo, a menu choice,
+    // --render or a picture saved at another size: the names go onto the raster here, so that
+    // the screen, the PNG and the clipboard show them alike.
+    if (view.Labels)
+        PaintLabels(view.Image->Picture(), view.Drawn);
 }
 
 // The top edge that gives the world window the picture's proportions. The picture, not the

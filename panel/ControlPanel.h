@@ -68,6 +68,8 @@ public:
     QLineEdit* EditD = nullptr;
 
     // Event handlers; the panel runs each inside the error guard.
+    // The Start command: reads the fields, draws the box and, with the view's Labels, paints the
+    // recorded names over it. Everything that draws the picture comes through here.
     void BoxConstruct();
     void Exit();
     void SetY2();

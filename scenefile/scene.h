@@ -4,6 +4,7 @@
 #include <QString>
 #include <array>
 
+#include "geometry_types.h"
 #include "projection.h"
 
 struct Scene {
@@ -21,9 +22,7 @@ struct Scene {
     TProjection projection = TProjection::Orthographic;
     bool smooth = false;
     bool guides = false;
+    bool labels = false; // the vertices' and guides' names
 
     bool operator==(const Scene&) const = default;
 };
-
-// The names of the vertices as the panel and the scene files write them.
-inline constexpr const char* kVertexNames[8] = {"A", "B", "C", "D", "A'", "B'", "C'", "D'"};

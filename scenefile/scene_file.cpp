@@ -93,7 +93,7 @@ bool FlagAt(const QJsonObject& root, const char* name, bool otherwise) {
     return value.toBool();
 }
 
-// The projection, smooth curves and guides; each may be left out for its default.
+// The projection, smooth curves, guides and labels; each may be left out for its default.
 void ReadChoices(const QJsonObject& root, Scene& scene) {
     const QJsonValue projection = root.value(QLatin1String("projection"));
     if (!projection.isUndefined()) {
@@ -108,6 +108,7 @@ void ReadChoices(const QJsonObject& root, Scene& scene) {
     }
     scene.smooth = FlagAt(root, "smooth", false);
     scene.guides = FlagAt(root, "guides", false);
+    scene.labels = FlagAt(root, "labels", false);
 }
 
 // The derived top edge; a failure names the window.
@@ -265,7 +266,8 @@ QByteArray SceneJson(const Scene& scene) {
         {QStringLiteral("window"), window},
         {QStringLiteral("projection"), QString::fromLatin1(ProjectionName(scene.projection))},
         {QStringLiteral("smooth"), scene.smooth},
-        {QStringLiteral("guides"), scene.guides}};
+        {QStringLiteral("guides"), scene.guides},
+        {QStringLiteral("labels"), scene.labels}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 

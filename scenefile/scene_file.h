@@ -5,8 +5,8 @@
 //    "box": {"A": ["0", "0", "-2.5"], ..., "D'": ["0", "5", "2.5"]},
 //    "horizontal_angle": "20", "vertical_angle": "30", "center_distance": "9",
 //    "window": {"left": "-4", "right": "7", "bottom": "-7", "top": "4"},
-//    "projection": "orthographic", "smooth": false, "guides": false}
-// The last three may be left out for the defaults shown.
+//    "projection": "orthographic", "smooth": false, "guides": false, "labels": false}
+// The last four may be left out for the defaults shown.
 
 #include <QByteArray>
 #include <QString>

@@ -47,6 +47,7 @@ Scene TakeScene(const TControl_Panel& panel, const TDraw3D& view) {
     scene.projection = view.Projection;
     scene.smooth = view.Smooth;
     scene.guides = view.Guides;
+    scene.labels = view.Labels;
     return scene;
 }
 
@@ -59,4 +60,5 @@ void PutScene(TControl_Panel& panel, TDraw3D& view, const Scene& scene) {
     view.Projection = scene.projection;
     view.Smooth = scene.smooth;
     view.Guides = scene.guides;
+    view.Labels = scene.labels;
 }

@@ -7,7 +7,8 @@ class TControl_Panel;
 
 class TDraw3D;
 
-// The texts the panel's fields hold now, and the view's projection, smooth curves and guides.
+// The texts the panel's fields hold now, and the view's projection, smooth curves, guides
+// and labels.
 Scene TakeScene(const TControl_Panel& panel, const TDraw3D& view);
 
 // Writes every text of the scene into its field and its choices into the view; draws nothing.

@@ -73,7 +73,8 @@ TEST_F(PanelTest, EngineWorkOfAStartCommandAllocatesNothing) {
 
 namespace {
 
-// The other projections, smooth curves and guides draw in fixed storage too.
+// The other projections, smooth curves, guides and labels draw in fixed storage too: the names
+// are recorded, not painted, by the engine.
 TEST_F(PanelTest, EngineWorkInEveryProjectionAllocatesNothing) {
     ClickStart();
     QCoreApplication::processEvents();
@@ -82,6 +83,7 @@ TEST_F(PanelTest, EngineWorkInEveryProjectionAllocatesNothing) {
             Draw3D->Projection = projection;
             Draw3D->Smooth = smooth;
             Draw3D->Guides = true;
+            Draw3D->Labels = true;
             EngineWork(); // the repaint request after the last paint, if any
             gAllocations = 0;
             gCounting = true;
@@ -90,11 +92,13 @@ TEST_F(PanelTest, EngineWorkInEveryProjectionAllocatesNothing) {
             gCounting = false;
             EXPECT_EQ(gAllocations.load(), 0)
                 << ProjectionName(projection) << ", smooth " << smooth;
+            EXPECT_GT(Draw3D->Drawn.LabelCount(), 0);
         }
     }
     Draw3D->Projection = TProjection::Orthographic;
     Draw3D->Smooth = false;
     Draw3D->Guides = false;
+    Draw3D->Labels = false;
 }
 
 } // namespace

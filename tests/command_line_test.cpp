@@ -297,9 +297,9 @@ TEST_F(CommandLineTest, HelpAndVersionNeedNoDisplay) {
     EXPECT_EQ(help.code, 0);
     EXPECT_TRUE(help.out.startsWith("Usage: spherebox [options] [FILE.spherebox]"));
     for (const char* option :
-         {"--projection <NAME>", "--smooth", "--guides", "--render <OUT>", "--scene <FILE>",
-          "--horizontal-angle <TEXT>", "--vertical-angle <TEXT>", "--distance <TEXT>",
-          "--window <LEFT,RIGHT,BOTTOM[,TOP]>", "--version"})
+         {"--projection <NAME>", "--smooth", "--guides", "--labels", "--render <OUT>",
+          "--scene <FILE>", "--horizontal-angle <TEXT>", "--vertical-angle <TEXT>",
+          "--distance <TEXT>", "--window <LEFT,RIGHT,BOTTOM[,TOP]>", "--version"})
         EXPECT_TRUE(help.out.contains(option)) << option;
     const Outcome version = RunProgram({"--version"}, kNoDisplay);
     EXPECT_EQ(version.code, 0);
@@ -334,6 +334,13 @@ TEST_F(CommandLineTest, RenderedPngsAreThePanelsPictures) {
              Draw3D->Smooth = true;
              Draw3D->Guides = true;
              Type(panel->EditBeta, "5");
+         }},
+        {"labels and guides",
+         {"--labels", "--guides", "--horizontal-angle", "35"},
+         [this] {
+             Draw3D->Labels = true;
+             Draw3D->Guides = true;
+             Type(panel->EditAlfa, "35");
          }},
         {"window with top",
          {"--window", "-3,3,-3,1e1", "--vertical-angle", "-80"},
@@ -390,6 +397,77 @@ TEST_F(CommandLineTest, RenderedSvgFollowsTheRenderedPng) {
     }
     EXPECT_FALSE(xml.hasError());
     EXPECT_EQ(polylines, 12);
+}
+
+// --labels names the vertices: in the SVG as texts at the vertices' images, where the edges begin
+// and end; in the PNG, plain or painted, as letters over the picture. Without it nothing changes.
+TEST_F(CommandLineTest, LabelsNameTheVerticesInSvgAndPng) {
+    const QStringList view = {"--vertical-angle", "40", "--labels"};
+    ASSERT_EQ(RunProgram(QStringList{"--render", FilePath("l.svg")} + view).code, 0);
+    QFile svg(FilePath("l.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&svg);
+    std::vector<QPointF> starts, ends;
+    QStringList texts;
+    std::vector<QPointF> anchors;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("polyline")) {
+            const QStringList points =
+                xml.attributes().value("points").toString().split(' ', Qt::SkipEmptyParts);
+            const auto point = [](const QString& pair) {
+                return QPointF(pair.section(',', 0, 0).toDouble(),
+                               pair.section(',', 1, 1).toDouble());
+            };
+            starts.push_back(point(points.first()));
+            ends.push_back(point(points.last()));
+        }
+        if (xml.name() == QLatin1String("text")) {
+            anchors.emplace_back(xml.attributes().value("x").toDouble(),
+                                 xml.attributes().value("y").toDouble());
+            texts << xml.readElementText();
+        }
+    }
+    EXPECT_FALSE(xml.hasError());
+    ASSERT_EQ(starts.size(), 12u);
+    EXPECT_EQ(texts, (QStringList{"A", "B", "C", "D", "A'", "B'", "C'", "D'"}));
+    ASSERT_EQ(anchors.size(), 8u);
+    // Edges in drawing order, as vertex indices.
+    const int edges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                              {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    for (std::size_t e = 0; e < 12; ++e) {
+        const QPointF& from = anchors[static_cast<std::size_t>(edges[e][0])];
+        const QPointF& to = anchors[static_cast<std::size_t>(edges[e][1])];
+        // The SVG writes three decimals.
+        EXPECT_LE((from - starts[e]).manhattanLength(), 2e-3) << "edge " << e;
+        EXPECT_LE((to - ends[e]).manhattanLength(), 2e-3) << "edge " << e;
+    }
+
+    const struct {
+        const char* name;
+        QStringList options;
+    } styles[] = {{"plain", {}}, {"painted", {"--antialias"}}, {"large", {"--size", "1000"}}};
+    for (const auto& style : styles) {
+        SCOPED_TRACE(style.name);
+        const QString bare = FilePath(QString::fromLatin1(style.name) + "-bare.png");
+        const QString named = FilePath(QString::fromLatin1(style.name) + "-named.png");
+        const QStringList options = QStringList{"--vertical-angle", "40"} + style.options;
+        ASSERT_EQ(RunProgram(QStringList{"--render", bare} + options).code, 0);
+        ASSERT_EQ(RunProgram(QStringList{"--render", named, "--labels"} + options).code, 0);
+        const QImage without(bare), with(named);
+        ASSERT_EQ(with.size(), without.size());
+        int inkWithout = 0, inkWith = 0, dark = 0;
+        for (int r = 0; r < with.height(); ++r)
+            for (int c = 0; c < with.width(); ++c) {
+                inkWithout += without.pixel(c, r) != qRgb(255, 255, 255);
+                inkWith += with.pixel(c, r) != qRgb(255, 255, 255);
+                const QRgb p = with.pixel(c, r);
+                dark += qRed(p) < 128 && qGreen(p) < 128 && qBlue(p) < 128;
+            }
+        EXPECT_GT(inkWith, inkWithout + 8 * 10);
+        EXPECT_GT(dark, 8 * 10);
+    }
 }
 
 // The picture at another size is traced there: at 1500 pixels the red curves lie where the

@@ -33,3 +33,15 @@ inline bool OnlyWhiteAndRed(const platform::Raster& raster) {
                 return false;
     return true;
 }
+
+// Pixels darker than mid-grey in every colour: the edges' red and the guides' light grey never
+// are; the labels' letters are.
+inline int CountDark(const platform::Raster& raster) {
+    int count = 0;
+    for (int y = 0; y < raster.Height(); ++y)
+        for (int x = 0; x < raster.Width(); ++x) {
+            const std::uint8_t* p = raster.Row(y) + 3 * x;
+            count += p[0] < 128 && p[1] < 128 && p[2] < 128;
+        }
+    return count;
+}

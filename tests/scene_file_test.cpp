@@ -82,20 +82,30 @@ TEST(SceneFile, NumbersBecomeTheirShortestTextsAndAMissingTopIsDerived) {
 TEST(SceneFile, ChoicesAreReadWithTheirDefaults) {
     Scene scene = StartUpScene();
     for (const TProjection projection : kProjections)
-        for (const bool flag : {false, true}) {
-            scene.projection = projection;
-            scene.smooth = flag;
-            scene.guides = !flag;
-            const SceneReading reading = ParseScene(SceneJson(scene));
-            ASSERT_TRUE(reading.scene) << reading.error.toStdString();
-            EXPECT_EQ(*reading.scene, scene);
-        }
+        for (const bool flag : {false, true})
+            for (const bool labels : {false, true}) {
+                scene.projection = projection;
+                scene.smooth = flag;
+                scene.guides = !flag;
+                scene.labels = labels;
+                const QByteArray json = SceneJson(scene);
+                EXPECT_TRUE(json.contains(labels ? "\"labels\": true" : "\"labels\": false"));
+                const SceneReading reading = ParseScene(json);
+                ASSERT_TRUE(reading.scene) << reading.error.toStdString();
+                EXPECT_EQ(*reading.scene, scene);
+            }
     const SceneReading some = ParseScene(
         Replaced(R"("spherebox": 1,)", R"("spherebox": 1, "projection": "rectilinear",)"));
     ASSERT_TRUE(some.scene);
     EXPECT_EQ(some.scene->projection, TProjection::Rectilinear);
     EXPECT_FALSE(some.scene->smooth);
     EXPECT_FALSE(some.scene->guides);
+    EXPECT_FALSE(some.scene->labels);
+    const SceneReading labelled =
+        ParseScene(Replaced(R"("spherebox": 1,)", R"("spherebox": 1, "labels": true,)"));
+    ASSERT_TRUE(labelled.scene) << labelled.error.toStdString();
+    EXPECT_TRUE(labelled.scene->labels);
+    EXPECT_FALSE(labelled.scene->guides);
 }
 
 TEST(SceneFile, UnknownKeysAreIgnored) {
@@ -159,6 +169,10 @@ TEST(SceneFile, BadContentsAreRefusedWithTheFirstThingWrong) {
          "\"smooth\" must be true or false"},
         {"guides as a number", Replaced(R"("spherebox": 1,)", R"("spherebox": 1, "guides": 1,)"),
          "\"guides\" must be true or false"},
+        {"labels as text", Replaced(R"("spherebox": 1,)", R"("spherebox": 1, "labels": "on",)"),
+         "\"labels\" must be true or false"},
+        {"labels as null", Replaced(R"("spherebox": 1,)", R"("spherebox": 1, "labels": null,)"),
+         "\"labels\" must be true or false"},
         // Found by fuzzing: an infinite edge derived the top "+Inf", which the scene saved
         // could not read back.
         {"top derived infinite",
@@ -206,6 +220,7 @@ TEST(SceneFile, SaveAndReadRoundTrip) {
     const QString path = dir.filePath(QStringLiteral("cube.spherebox"));
     Scene scene = StartUpScene();
     scene.horizontalAngle = QStringLiteral("-12.25");
+    scene.labels = true;
     ASSERT_FALSE(WriteSceneFile(path, scene));
     const SceneReading reading = ReadSceneFile(path);
     ASSERT_TRUE(reading.scene) << reading.error.toStdString();

@@ -43,12 +43,20 @@ struct Vertex {
     double x, y;
 };
 
-// The polylines of an SVG document, with their stroke colours; fails the test on bad XML.
+// A text of an SVG document at its anchor.
+struct SvgText {
+    QString text;
+    Vertex at;
+};
+
+// The polylines of an SVG document, with their stroke colours, and its texts; fails the test on
+// bad XML.
 struct SvgContents {
     QString viewBox;
     std::vector<std::vector<Vertex>> polylines;
     std::vector<QString> strokes;
     int circles = 0;
+    std::vector<SvgText> texts;
 };
 
 SvgContents ReadSvg(const QString& path) {
@@ -63,6 +71,12 @@ SvgContents ReadSvg(const QString& path) {
             ++svg.circles;
         if (xml.name() == QLatin1String("svg"))
             svg.viewBox = xml.attributes().value(QLatin1String("viewBox")).toString();
+        if (xml.name() == QLatin1String("text")) {
+            const Vertex at{xml.attributes().value(QLatin1String("x")).toDouble(),
+                            xml.attributes().value(QLatin1String("y")).toDouble()};
+            svg.texts.push_back({xml.readElementText(), at});
+            continue;
+        }
         if (xml.name() != QLatin1String("polyline"))
             continue;
         std::vector<Vertex> points;
@@ -275,7 +289,7 @@ TEST_F(ViewCommandsTest, TheMenuHoldsTheCommandsWithTheirShortcuts) {
               (QStringList{"&Open Scene...|Ctrl+O", "Save Sce&ne...|Ctrl+S",
                            "Save &Picture...|Ctrl+Shift+S", "|", "&Copy Picture|Ctrl+C",
                            "Pr&int...|Ctrl+P", "|", "Pro&jection|", "S&mooth Curves|S", "&Guides|G",
-                           "|", "Show Control Pane&l|F9", "E&xit|Ctrl+Q"}));
+                           "L&abels|L", "|", "Show Control Pane&l|F9", "E&xit|Ctrl+Q"}));
     EXPECT_EQ(listed(commands->ContextMenu()->actions()[7]->menu()),
               (QStringList{"&Orthographic|1", "Equi&solid|2", "&Equidistant|3", "S&tereographic|4",
                            "&Rectilinear|5"}));
@@ -289,7 +303,7 @@ TEST_F(ViewCommandsTest, TheMenuHoldsTheCommandsWithTheirShortcuts) {
 
 // Each choice draws at once as Start does, and the title names a projection other than the
 // default.
-TEST_F(ViewCommandsTest, KeysChooseTheProjectionSmoothCurvesAndGuides) {
+TEST_F(ViewCommandsTest, KeysChooseTheProjectionSmoothCurvesGuidesAndLabels) {
     ClickStart();
     const QByteArray plain = Picture();
     QApplication::setActiveWindow(Draw3D);
@@ -298,20 +312,25 @@ TEST_F(ViewCommandsTest, KeysChooseTheProjectionSmoothCurvesAndGuides) {
         TProjection projection;
         bool smooth;
         bool guides;
+        bool labels;
         const char* title;
     } steps[] = {
-        {Qt::Key_4, TProjection::Stereographic, false, false,
+        {Qt::Key_4, TProjection::Stereographic, false, false, false,
          "Sphere Projection of Box - stereographic"},
-        {Qt::Key_S, TProjection::Stereographic, true, false,
+        {Qt::Key_S, TProjection::Stereographic, true, false, false,
          "Sphere Projection of Box - stereographic"},
-        {Qt::Key_G, TProjection::Stereographic, true, true,
+        {Qt::Key_G, TProjection::Stereographic, true, true, false,
          "Sphere Projection of Box - stereographic"},
-        {Qt::Key_5, TProjection::Rectilinear, true, true, "Sphere Projection of Box - rectilinear"},
-        {Qt::Key_S, TProjection::Rectilinear, false, true,
+        {Qt::Key_L, TProjection::Stereographic, true, true, true,
+         "Sphere Projection of Box - stereographic"},
+        {Qt::Key_5, TProjection::Rectilinear, true, true, true,
          "Sphere Projection of Box - rectilinear"},
-        {Qt::Key_G, TProjection::Rectilinear, false, false,
+        {Qt::Key_S, TProjection::Rectilinear, false, true, true,
          "Sphere Projection of Box - rectilinear"},
-        {Qt::Key_1, TProjection::Orthographic, false, false, "Sphere Projection of Box"},
+        {Qt::Key_G, TProjection::Rectilinear, false, false, true,
+         "Sphere Projection of Box - rectilinear"},
+        {Qt::Key_1, TProjection::Orthographic, false, false, true, "Sphere Projection of Box"},
+        {Qt::Key_L, TProjection::Orthographic, false, false, false, "Sphere Projection of Box"},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.title);
@@ -319,11 +338,15 @@ TEST_F(ViewCommandsTest, KeysChooseTheProjectionSmoothCurvesAndGuides) {
         EXPECT_EQ(Draw3D->Projection, step.projection);
         EXPECT_EQ(Draw3D->Smooth, step.smooth);
         EXPECT_EQ(Draw3D->Guides, step.guides);
+        EXPECT_EQ(Draw3D->Labels, step.labels);
+        EXPECT_EQ(commands->LabelsAction()->isChecked(), step.labels);
         EXPECT_EQ(Draw3D->windowTitle(), QString::fromLatin1(step.title));
         EXPECT_TRUE(commands->ProjectionAction(step.projection)->isChecked());
         const QByteArray drawn = Picture();
         EXPECT_EQ(StartPicture(), drawn);
-        if (step.projection != TProjection::Orthographic || step.smooth || step.guides) {
+        EXPECT_EQ(CountDark(Draw3D->Image->Picture()) > 0, step.labels);
+        if (step.projection != TProjection::Orthographic || step.smooth || step.guides ||
+            step.labels) {
             EXPECT_NE(drawn, plain);
         }
     }
@@ -334,12 +357,14 @@ TEST_F(ViewCommandsTest, ChoicesTravelWithTheScene) {
     Scene scene = TakeScene(*panel, *Draw3D);
     scene.projection = TProjection::Equidistant;
     scene.guides = true;
+    scene.labels = true;
     ASSERT_FALSE(WriteSceneFile(FilePath("choices.spherebox"), scene));
     ASSERT_TRUE(commands->OpenScene(FilePath("choices.spherebox")));
     EXPECT_EQ(TakeScene(*panel, *Draw3D), scene);
     EXPECT_TRUE(commands->ProjectionAction(TProjection::Equidistant)->isChecked());
     EXPECT_TRUE(commands->GuidesAction()->isChecked());
     EXPECT_FALSE(commands->SmoothAction()->isChecked());
+    EXPECT_TRUE(commands->LabelsAction()->isChecked());
     EXPECT_EQ(Draw3D->windowTitle(), QStringLiteral("Sphere Projection of Box - equidistant"));
 
     // With guides, the SVG holds grey lines and circles under the red edges.
@@ -352,6 +377,16 @@ TEST_F(ViewCommandsTest, ChoicesTravelWithTheScene) {
     EXPECT_TRUE(std::all_of(red, svg.strokes.end(),
                             [](const QString& s) { return s == QStringLiteral("#ff0000"); }));
     EXPECT_GT(svg.circles, 0);
+    // The names of the vertices and of the guides, over them.
+    const QStringList names = {"A",  "B",  "C",  "D",   "A'",      "B'", "C'",
+                               "D'", "AB", "AD", "AA'", "horizon", "90°"};
+    QStringList written;
+    for (const SvgText& text : svg.texts) {
+        EXPECT_TRUE(names.contains(text.text)) << text.text.toStdString();
+        written << text.text;
+    }
+    EXPECT_TRUE(written.contains(QStringLiteral("A")));
+    EXPECT_TRUE(written.contains(QStringLiteral("horizon")));
 }
 
 // The shortcuts open the dialogs, and each starts in the folder the one before was left in.
@@ -436,6 +471,65 @@ TEST_F(ViewCommandsTest, OpenedScenesAndChoicesAreUndoSteps) {
     QTest::keyClick(Draw3D, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(TakeScene(*panel, *Draw3D), opened);
     EXPECT_EQ(Draw3D->windowTitle(), QStringLiteral("Sphere Projection of Box - equidistant"));
+}
+
+// L and the menu's Labels item name the vertices on the picture: a choice that undo takes back,
+// kept by Start, gestures and undo, and saved in PNG and SVG.
+TEST_F(ViewCommandsTest, LabelsNameTheVerticesAndAreAnUndoStep) {
+    TViewGestures* gestures = TViewGestures::Attach(*panel, *Draw3D);
+    commands->AddSteps(*gestures);
+    ClickStart();
+    const QByteArray plain = Picture();
+    EXPECT_FALSE(commands->LabelsAction()->isChecked());
+
+    QApplication::setActiveWindow(Draw3D);
+    QTest::keyClick(Draw3D, Qt::Key_L);
+    EXPECT_TRUE(Draw3D->Labels);
+    EXPECT_TRUE(commands->LabelsAction()->isChecked());
+    EXPECT_TRUE(TakeScene(*panel, *Draw3D).labels);
+    EXPECT_EQ(gestures->Steps().count(), 1);
+    EXPECT_EQ(gestures->Steps().undoText(), QStringLiteral("Labels"));
+    const QByteArray labelled = Picture();
+    EXPECT_NE(labelled, plain);
+    EXPECT_GT(CountDark(Draw3D->Image->Picture()), 80);
+    EXPECT_EQ(StartPicture(), labelled);
+
+    // The picture saved holds the names: the PNG as the raster shows them, the SVG as texts at
+    // the vertices' images, where the edges begin.
+    ASSERT_TRUE(commands->SavePicture(FilePath("l.png"), PictureFormat::Png));
+    EXPECT_EQ(QImage(FilePath("l.png")).convertToFormat(QImage::Format_RGB888),
+              PictureImage(Draw3D->Image->Picture()));
+    ASSERT_TRUE(commands->SavePicture(FilePath("l.svg"), PictureFormat::Svg));
+    const SvgContents svg = ReadSvg(FilePath("l.svg"));
+    ASSERT_EQ(svg.polylines.size(), 12u);
+    ASSERT_EQ(svg.texts.size(), 8u);
+    for (int v = 0; v < 8; ++v) {
+        EXPECT_EQ(svg.texts[v].text, QString::fromLatin1(kVertexNames[v]));
+        const Vertex& start = svg.polylines[static_cast<std::size_t>(v)][0]; // edge v leaves v
+        EXPECT_NEAR(svg.texts[v].at.x, start.x, 1e-9) << kVertexNames[v];
+        EXPECT_NEAR(svg.texts[v].at.y, start.y, 1e-9) << kVertexNames[v];
+    }
+
+    // A gesture draws them too, and undoing it brings back the labelled picture.
+    QTest::keyClick(Draw3D, Qt::Key_Left);
+    EXPECT_EQ(panel->EditAlfa->text(), QStringLiteral("25"));
+    EXPECT_GT(CountDark(Draw3D->Image->Picture()), 80);
+    EXPECT_NE(Picture(), labelled);
+    QTest::keyClick(Draw3D, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Picture(), labelled);
+    QTest::keyClick(Draw3D, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(Draw3D->Labels);
+    EXPECT_FALSE(commands->LabelsAction()->isChecked());
+    EXPECT_EQ(Picture(), plain);
+    QTest::keyClick(Draw3D, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_TRUE(commands->LabelsAction()->isChecked());
+    EXPECT_EQ(Picture(), labelled);
+
+    // The menu's item is the same choice.
+    commands->LabelsAction()->trigger();
+    EXPECT_FALSE(Draw3D->Labels);
+    EXPECT_EQ(Picture(), plain);
+    EXPECT_EQ(gestures->Steps().undoText(), QStringLiteral("Labels"));
 }
 
 // Runs the action while answering the file dialogs it opens: each answer gets the dialog and

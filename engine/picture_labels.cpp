@@ -1,0 +1,160 @@
+#include "picture_labels.h"
+
+#include "extended_vector.h"
+
+namespace {
+
+// The picture's pixels are the unit squares around their picture coordinates.
+constexpr long double kPixelHalf = 0.5L;
+// A rough width of a letter, as a part of the size: the record has no font to measure with, and
+// a side is changed only where this says the text would run off.
+constexpr double kLetterWidth = 0.7;
+
+// Clips the segment from (x0, y0) to (x1, y1) to the box by the parameters along it: false when
+// no part of it lies in the box.
+bool ClipToBox(long double x0, long double y0, long double x1, long double y1, long double left,
+               long double top, long double right, long double bottom, long double& u0,
+               long double& u1) {
+    u0 = 0;
+    u1 = 1;
+    const long double dx = x1 - x0, dy = y1 - y0;
+    const long double starts[4] = {x0 - left, right - x0, y0 - top, bottom - y0};
+    const long double steps[4] = {dx, -dx, dy, -dy};
+    for (int k = 0; k < 4; ++k) {
+        if (steps[k] == 0) {
+            if (starts[k] < 0)
+                return false;
+            continue;
+        }
+        const long double u = -starts[k] / steps[k];
+        if (steps[k] > 0)
+            u0 = u0 > u ? u0 : u;
+        else
+            u1 = u1 < u ? u1 : u;
+    }
+    return u0 <= u1;
+}
+
+// The side along one axis that keeps a text of this extent on [low, high], beside `at`: the one
+// asked for unless only the other keeps it there.
+int SideWithin(int side, long double at, double gap, double extent, long double low,
+               long double high) {
+    const long double after = at + gap + extent, before = at - gap - extent;
+    if (side > 0 && after > high && before >= low)
+        return -1;
+    if (side < 0 && before < low && after <= high)
+        return 1;
+    if (side == 0 && at + extent / 2 > high && before >= low)
+        return -1;
+    if (side == 0 && at - extent / 2 < low && after <= high)
+        return 1;
+    return side;
+}
+
+} // namespace
+
+double LabelSize(int width, int height) {
+    const int shorter = width < height ? width : height;
+    const double size = 12.0 * shorter / 500;
+    return size < 8 ? 8 : size;
+}
+
+bool OnPicture(long double x, long double y, int width, int height) {
+    return x >= -kPixelHalf && x <= width - kPixelHalf && y >= -kPixelHalf &&
+           y <= height - kPixelHalf;
+}
+
+void RecordPointLabel(TDrawnPaths& drawn, const char* text, long double x, long double y, int width,
+                      int height, int sideX, int sideY, double gap, std::uint32_t color) {
+    if (!OnPicture(x, y, width, height))
+        return;
+    const double size = LabelSize(width, height);
+    int letters = 0;
+    for (const char* c = text; *c != 0; ++c)
+        letters += (*c & 0xC0) != 0x80; // UTF-8 bytes that begin a character
+    // Beside the anchor vertically the text spans the size; centred on it, half above and half
+    // below.
+    sideX =
+        SideWithin(sideX, x, gap, kLetterWidth * size * letters, -kPixelHalf, width - kPixelHalf);
+    sideY = SideWithin(sideY, y, gap, size, -kPixelHalf, height - kPixelHalf);
+    drawn.AddLabel(text, static_cast<double>(x), static_cast<double>(y), sideX, sideY, gap, size,
+                   color);
+}
+
+void RecordCurveLabel(TDrawnPaths& drawn, int firstPath, int endPath, int width, int height,
+                      double towardX, double towardY, const char* text, int sideX, int sideY,
+                      std::uint32_t color) {
+    const long double left = -kPixelHalf, top = -kPixelHalf;
+    const long double right = width - kPixelHalf, bottom = height - kPixelHalf;
+    bool found = false;
+    long double bestX = 0, bestY = 0, best = 0;
+    const auto consider = [&](long double x, long double y) {
+        // A clipped end may round to just beyond the picture's edge.
+        x = x < left ? left : x > right ? right : x;
+        y = y < top ? top : y > bottom ? bottom : y;
+        const long double along = towardX * x + towardY * y;
+        if (!found || along > best) {
+            found = true;
+            best = along;
+            bestX = x;
+            bestY = y;
+        }
+    };
+    for (int p = firstPath; p < endPath && p < drawn.PathCount(); ++p) {
+        const TDrawnPaths::Path& path = drawn.PathAt(p);
+        for (int i = path.first + 1; i < path.first + path.count; ++i) {
+            const TPoint2D& a = drawn.PointAt(i - 1);
+            const TPoint2D& b = drawn.PointAt(i);
+            long double u0, u1;
+            if (!ClipToBox(a.x, a.y, b.x, b.y, left, top, right, bottom, u0, u1))
+                continue;
+            // Along a straight chord the farthest point is one of the ends of its part inside.
+            const long double dx = static_cast<long double>(b.x) - a.x;
+            const long double dy = static_cast<long double>(b.y) - a.y;
+            consider(a.x + u0 * dx, a.y + u0 * dy);
+            consider(a.x + u1 * dx, a.y + u1 * dy);
+        }
+    }
+    if (found)
+        RecordPointLabel(drawn, text, bestX, bestY, width, height, sideX, sideY,
+                         LabelSize(width, height) / 4, color);
+}
+
+void RecordVertexLabels(const TPictureMapping& mapping, const TPoint3D& eye, TDrawnPaths& drawn,
+                        int width, int height, const TBox& box) {
+    long double xs[8], ys[8];
+    bool shown[8];
+    long double middleX = 0, middleY = 0;
+    int count = 0;
+    const TVector from = ToVector(eye);
+    for (int v = 0; v < 8; ++v) {
+        shown[v] = mapping.Pixel(mapping.ToFrame(ToVector(box.vertex[v]) - from), xs[v], ys[v]) &&
+                   OnPicture(xs[v], ys[v], width, height);
+        if (shown[v]) {
+            middleX += xs[v];
+            middleY += ys[v];
+            ++count;
+        }
+    }
+    if (count == 0)
+        return;
+    middleX /= count;
+    middleY /= count;
+    for (int v = 0; v < 8; ++v) {
+        if (!shown[v])
+            continue;
+        // Away from the middle of the images, to the nearest of eight sides; up and to the right
+        // where a vertex lies on the middle.
+        const long double dx = xs[v] - middleX, dy = ys[v] - middleY;
+        const long double ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+        int sideX = 1, sideY = -1;
+        if (ax + ay > 1e-9L) {
+            // tan 22.5 degrees: an offset less than this part of the other is no side of its own.
+            constexpr long double kSlope = 0.41421356237309504880L;
+            sideX = ax < kSlope * ay ? 0 : dx > 0 ? 1 : -1;
+            sideY = ay < kSlope * ax ? 0 : dy > 0 ? 1 : -1;
+        }
+        RecordPointLabel(drawn, kVertexNames[v], xs[v], ys[v], width, height, sideX, sideY,
+                         LabelSize(width, height) / 4, kVertexLabelColor);
+    }
+}

@@ -1,0 +1,48 @@
+#include "label_painter.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+QFont LabelFont(double size) {
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
+    return font;
+}
+
+void PaintLabels(QPainter& painter, const TDrawnPaths& drawn) {
+    painter.save();
+    for (int k = 0; k < drawn.LabelCount(); ++k) {
+        const TDrawnPaths::Label& label = drawn.LabelAt(k);
+        const QString text = QString::fromUtf8(label.text);
+        const QFont font = LabelFont(label.size);
+        painter.setFont(font);
+        painter.setPen(QColor(static_cast<int>(label.color & 0xFF),
+                              static_cast<int>((label.color >> 8) & 0xFF),
+                              static_cast<int>((label.color >> 16) & 0xFF)));
+        // The reference point is the start, middle or end of the baseline by the side.
+        const double width = QFontMetricsF(font, painter.device()).horizontalAdvance(text);
+        const double x = label.x + 0.5 + label.OffsetX() -
+                         (label.sideX < 0    ? width
+                          : label.sideX == 0 ? width / 2
+                                             : 0);
+        const double y = label.y + 0.5 + label.OffsetY();
+        painter.drawText(QPointF(x, y), text);
+    }
+    painter.restore();
+}
+
+void PaintLabels(platform::Raster& raster, const TDrawnPaths& drawn) {
+    if (drawn.LabelCount() == 0 || raster.Width() == 0 || raster.Height() == 0)
+        return;
+    // The raster's bytes, blue, green, red with rows padded to 4 bytes, are exactly this format:
+    // the painter writes into them, nothing is copied.
+    QImage image(raster.Row(0), raster.Width(), raster.Height(),
+                 static_cast<qsizetype>(raster.BytesPerLine()), QImage::Format_BGR888);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    PaintLabels(painter, drawn);
+}
