@@ -259,6 +259,17 @@ void TControl_Panel::ReadParameters() {
 
 void TControl_Panel::BoxConstruct() {
     ReadParameters();
+    // With Fit to Window the picture's size, which the user changes by resizing the window, sets
+    // the top edge: a view put back by undo or opened from a file keeps the picture's proportions.
+    if (Draw3D->FitsWindow()) {
+        Draw3D->Y2 = ShownTop(Draw3D->X1, Draw3D->X2, Draw3D->Y1);
+        platform::WriteFieldText(*EditY2, QString::fromStdString(platform::FixedText2(Draw3D->Y2)));
+    }
+    drawn_ = {true, Box, Alfa, Beta, Draw3D->Distance, Draw3D->X1, Draw3D->X2, Draw3D->Y1};
+    DrawEngineView();
+}
+
+void TControl_Panel::DrawEngineView() {
     Draw3D->Red = 255;
     Draw3D->Green = 0;
     Draw3D->Blue = 0;
@@ -268,8 +279,35 @@ void TControl_Panel::BoxConstruct() {
     Draw3D->DrawBox(Box, Draw3D->Red, Draw3D->Green, Draw3D->Blue);
 }
 
+// The field rounds the top edge to two decimals, and Start reads the number back from there: a
+// Start after a new size draws the very same picture as the new size did.
+double TControl_Panel::ShownTop(double x1, double x2, double y1) const {
+    const double top = ProportionalTop(x1, x2, y1, Draw3D->Image->width(), Draw3D->Image->height());
+    return platform::TextToNumber(platform::FixedText2(top)).value_or(top);
+}
+
+void TControl_Panel::DrawAgain() {
+    // The field follows the picture's size as leaving a world-window field makes it; a field
+    // being typed into that does not hold a number is the next Start's to report.
+    platform::CatchError([this] { SetY2(); });
+    if (!drawn_.read) {
+        Draw3D->ClearImage(255, 255, 255);
+        return;
+    }
+    Box = drawn_.box;
+    Alfa = drawn_.alfa;
+    Beta = drawn_.beta;
+    Draw3D->Distance = drawn_.distance;
+    Draw3D->X1 = drawn_.x1;
+    Draw3D->X2 = drawn_.x2;
+    Draw3D->Y1 = drawn_.y1;
+    Draw3D->Y2 = ShownTop(drawn_.x1, drawn_.x2, drawn_.y1);
+    DrawEngineView();
+}
+
 // The top edge that gives the world window the picture's proportions. The picture, not the
-// window's client area, sets them: the raster stays 500 x 500 however the window is sized.
+// window's client area, sets them: without Fit to Window the raster stays 500 x 500 however the
+// window is sized; with it, the picture is the client area.
 void TControl_Panel::SetY2() {
     Draw3D->X1 = ReadField(EditX1);
     Draw3D->X2 = ReadField(EditX2);
