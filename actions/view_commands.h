@@ -1,9 +1,9 @@
 #pragma once
 // The commands of the view window's context menu: scenes and pictures to and from files, the
 // picture to the clipboard, how the view draws (the projection, smooth curves and guides), the
-// panel and the end of the program. Each has its usual shortcut while the view window is active;
-// Open and Save Scene, Exit and the switch between the windows also while the panel is. Shift+F10
-// and the Menu key open the menu from the keyboard.
+// picture fitted to the window and full screen, the panel and the end of the program. Each has its
+// usual shortcut while the view window is active; Open and Save Scene, Exit and the switch between
+// the windows also while the panel is. Shift+F10 and the Menu key open the menu from the keyboard.
 
 #include <QObject>
 #include <QPointer>
@@ -19,6 +19,7 @@ class QAction;
 class QActionGroup;
 class QMenu;
 class QWidget;
+class TFitToWindow;
 class TViewGestures;
 
 class ViewCommands : public QObject {
@@ -36,6 +37,9 @@ public:
     }
     QAction* SmoothAction() const { return smooth_; }
     QAction* GuidesAction() const { return guides_; }
+    QAction* FitToWindowAction() const { return fitToWindow_; }
+    QAction* FullScreenAction() const { return fullScreen_; }
+    TFitToWindow& Fit() const { return *fit_; }
     QAction* ShowPanelAction() const { return showPanel_; }
     QAction* ShowViewAction() const { return showView_; }
     QAction* ExitAction() const { return exit_; }
@@ -62,6 +66,11 @@ public:
     // curves and guides.
     void ShowChoices();
 
+    // Turns Fit to Window on or off, or full screen, as the menu does, and remembers Fit to
+    // Window in the user's settings for the next start.
+    void ChooseFit(bool on);
+    void ChooseFullScreen(bool on);
+
     // The folder the file dialogs start in: the one last opened from or saved to, while it is
     // an ordinary folder.
     QString LastFolder() const;
@@ -78,7 +87,10 @@ private:
     void AskSavePicture();
     void RememberFolder(const QString& path);
     void AddChoices();
+    void AddFitCommands();
     void AddWindowCommands();
+    // Makes the marks of Fit to Window and Full Screen tell how the window stands.
+    void ShowFit();
     // Takes the menu's marks into the view and draws again as Start does.
     void ChooseFromMenu(const QString& step);
     // Records the texts and choices put in the panel and the view as a step named `step`.
@@ -92,6 +104,9 @@ private:
     QAction* projections_[std::size(kProjections)] = {};
     QAction* smooth_ = nullptr;
     QAction* guides_ = nullptr;
+    QAction* fitToWindow_ = nullptr;
+    QAction* fullScreen_ = nullptr;
+    TFitToWindow* fit_ = nullptr;
     QAction* showPanel_ = nullptr;
     QAction* showView_ = nullptr;
     QAction* exit_ = nullptr;

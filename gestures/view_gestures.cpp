@@ -450,6 +450,16 @@ void TViewGestures::Record(const QString& name) {
     shown_ = now;
 }
 
+void TViewGestures::TakeNewTop() {
+    if (inStep_ || !panel_)
+        return;
+    const Scene now = Shown();
+    Scene kept = shown_;
+    kept.top = now.top;
+    if (kept == now)
+        shown_ = now;
+}
+
 Scene TViewGestures::Shown() const {
     return TakeScene(*panel_, *view_);
 }

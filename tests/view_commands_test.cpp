@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QMimeDatabase>
 #include <QPointer>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -268,8 +269,8 @@ TEST_F(ViewCommandsTest, TheMenuHoldsTheCommandsWithTheirShortcuts) {
     EXPECT_EQ(listed(commands->ContextMenu()),
               (QStringList{"&Open Scene...|Ctrl+O", "Save Sce&ne...|Ctrl+S",
                            "Save &Picture...|Ctrl+Shift+S", "|", "&Copy Picture|Ctrl+C", "|",
-                           "Pro&jection|", "S&mooth Curves|S", "&Guides|G", "|",
-                           "Show Control Pane&l|F9", "E&xit|Ctrl+Q"}));
+                           "Pro&jection|", "S&mooth Curves|S", "&Guides|G", "|", "&Fit to Window|F",
+                           "Full Scr&een|F11", "|", "Show Control Pane&l|F9", "E&xit|Ctrl+Q"}));
     EXPECT_EQ(listed(commands->ContextMenu()->actions()[6]->menu()),
               (QStringList{"&Orthographic|1", "Equi&solid|2", "&Equidistant|3", "S&tereographic|4",
                            "&Rectilinear|5"}));
@@ -430,6 +431,113 @@ TEST_F(ViewCommandsTest, OpenedScenesAndChoicesAreUndoSteps) {
     QTest::keyClick(Draw3D, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(TakeScene(*panel, *Draw3D), opened);
     EXPECT_EQ(Draw3D->windowTitle(), QStringLiteral("Sphere Projection of Box - equidistant"));
+}
+
+// The whole raster, whatever its size, row by row without padding.
+QByteArray WholePicture() {
+    const platform::Raster& raster = Draw3D->Image->Picture();
+    QByteArray bytes;
+    for (int y = 0; y < raster.Height(); ++y)
+        bytes.append(reinterpret_cast<const char*>(raster.Row(y)), 3 * raster.Width());
+    return bytes;
+}
+
+bool FitRemembered() {
+    return QSettings(QStringLiteral("spherebox"), QStringLiteral("spherebox"))
+        .value(QStringLiteral("view/fit_to_window"))
+        .toBool();
+}
+
+// F turns Fit to Window on and off, and the next start comes up as the last one was left.
+TEST_F(ViewCommandsTest, FitToWindowIsChosenWithFAndRememberedForTheNextStart) {
+    const auto restart = [&] {
+        delete commands;
+        delete Control_Panel;
+        delete Draw3D;
+        Control_Panel = panel = new TControl_Panel;
+        panel->show();
+        commands = new ViewCommands;
+    };
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        EXPECT_EQ(Draw3D->FitsWindow(), !on);
+        QApplication::setActiveWindow(Draw3D);
+        QTest::keyClick(Draw3D, Qt::Key_F);
+        EXPECT_EQ(Draw3D->FitsWindow(), on);
+        EXPECT_EQ(commands->FitToWindowAction()->isChecked(), on);
+        EXPECT_EQ(FitRemembered(), on);
+        restart();
+        EXPECT_EQ(Draw3D->FitsWindow(), on);
+        EXPECT_EQ(commands->FitToWindowAction()->isChecked(), on);
+        EXPECT_EQ(Draw3D->Image->geometry(), on ? QRect(0, 0, 500, 500) : QRect(1, 1, 500, 500));
+    }
+}
+
+// F11 goes full screen, with Fit to Window, which it turns on and which stays on after.
+TEST_F(ViewCommandsTest, F11TogglesFullScreenAndTurnsFitToWindowOn) {
+    QApplication::setActiveWindow(Draw3D);
+    QTest::keyClick(Draw3D, Qt::Key_F11);
+    EXPECT_TRUE(Draw3D->isFullScreen());
+    EXPECT_TRUE(commands->FullScreenAction()->isChecked());
+    EXPECT_TRUE(commands->FitToWindowAction()->isChecked());
+    EXPECT_TRUE(FitRemembered());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return Draw3D->Image->Picture().Width() == Draw3D->screen()->geometry().width(); }));
+
+    QTest::keyClick(Draw3D, Qt::Key_F11);
+    EXPECT_FALSE(Draw3D->isFullScreen());
+    EXPECT_FALSE(commands->FullScreenAction()->isChecked());
+    EXPECT_TRUE(Draw3D->FitsWindow());
+
+    // Leaving full screen by the window manager's way unchecks the item too.
+    QTest::keyClick(Draw3D, Qt::Key_F11);
+    Draw3D->setWindowState(Qt::WindowNoState);
+    EXPECT_FALSE(commands->FullScreenAction()->isChecked());
+}
+
+// A new size of the picture, and Fit to Window turned on or off, are no steps of the history,
+// nor do they make the next Start one; undo and redo draw their views at the picture's size now,
+// with the top edge derived for it.
+TEST_F(ViewCommandsTest, NewSizesAreNoUndoStepsAndUndoDrawsAtTheSizeNow) {
+    TViewGestures* gestures = TViewGestures::Attach(*panel, *Draw3D);
+    commands->AddSteps(*gestures);
+    ClickStart();
+    QApplication::setActiveWindow(Draw3D);
+    QTest::keyClick(Draw3D, Qt::Key_F);
+    for (const QSize size : {QSize(700, 500), QSize(640, 480), QSize(900, 300)}) {
+        Draw3D->resize(size);
+        QCoreApplication::processEvents();
+        ClickStart();
+    }
+    EXPECT_EQ(gestures->Steps().count(), 0);
+
+    QApplication::setActiveWindow(Draw3D);
+    QTest::keyClick(Draw3D, Qt::Key_Left); // Horizont. Angle 20 becomes 25
+    ASSERT_EQ(gestures->Steps().count(), 1);
+    Draw3D->resize(800, 400);
+    QCoreApplication::processEvents();
+    ClickStart();
+    EXPECT_EQ(gestures->Steps().count(), 1);
+    EXPECT_EQ(panel->EditY2->text(), "-1.50"); // -7 + 400 x 11 / 800
+
+    QApplication::setActiveWindow(Draw3D);
+    QTest::keyClick(Draw3D, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(panel->EditAlfa->text(), "20");
+    EXPECT_EQ(panel->EditY2->text(), "-1.50");
+    QByteArray picture = WholePicture();
+    ClickStart();
+    EXPECT_TRUE(WholePicture() == picture);
+    QTest::keyClick(Draw3D, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(panel->EditAlfa->text(), "25");
+    EXPECT_EQ(panel->EditY2->text(), "-1.50");
+
+    QTest::keyClick(Draw3D, Qt::Key_F);
+    EXPECT_EQ(panel->EditY2->text(), "4.00");
+    picture = Picture();
+    ClickStart();
+    EXPECT_EQ(Picture(), picture);
+    EXPECT_EQ(gestures->Steps().count(), 1);
+    EXPECT_EQ(gestures->Steps().index(), 1);
 }
 
 // Runs the action while answering the file dialogs it opens: each answer gets the dialog and
