@@ -37,11 +37,16 @@ void TFitToWindow::SetOn(bool on) {
         view_.SetFitsWindow(true);
     } else {
         view_.setMinimumSize(0, 0);
-        // A window manager may give the window back its size from before it was maximised, after
-        // this resize: it is resized again once it is normal.
+        // A maximised or full-screen window is made normal by the window manager in its own
+        // time, back in its place and size from before; it takes the fixed size after that.
+        // Resized before, it would be put back where the large window stood.
         restoring_ = (view_.windowState() & kLargeStates) != Qt::WindowStates();
-        view_.setWindowState(view_.windowState() & ~kLargeStates);
-        view_.resize(TDraw3D::kFixedSide, TDraw3D::kFixedSide);
+        if (restoring_) {
+            largeSize_ = view_.size();
+            view_.setWindowState(view_.windowState() & ~kLargeStates);
+        } else {
+            view_.resize(TDraw3D::kFixedSide, TDraw3D::kFixedSide);
+        }
         view_.SetFitsWindow(false);
     }
     // The picture moves by a pixel either way, and may have taken another size.
@@ -62,16 +67,35 @@ bool TFitToWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_) {
         if (event->type() == QEvent::Resize && on_) {
             QueueRedraw();
+        } else if (event->type() == QEvent::Resize) {
+            FollowRestore();
         } else if (event->type() == QEvent::WindowStateChange) {
-            if (restoring_ && !(window_->windowState() & kLargeStates)) {
-                restoring_ = false;
-                if (!on_)
-                    window_->resize(TDraw3D::kFixedSide, TDraw3D::kFixedSide);
-            }
+            FollowRestore();
             emit StateChanged();
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+// A window manager makes a window normal in steps: it says so, then gives the size back; from
+// full screen it may go back to maximised first. The fixed size waits for the normal one.
+void TFitToWindow::FollowRestore() {
+    if (!restoring_ || on_)
+        return;
+    const Qt::WindowStates state = window_->windowState();
+    if (state & kLargeStates) {
+        largeSize_ = window_->size();
+        QMetaObject::invokeMethod(
+            this, [this] { window_->setWindowState(window_->windowState() & ~kLargeStates); },
+            Qt::QueuedConnection);
+        return;
+    }
+    if (window_->size() == largeSize_)
+        return;
+    restoring_ = false;
+    const QSize fixed(TDraw3D::kFixedSide, TDraw3D::kFixedSide);
+    if (window_->size() != fixed)
+        window_->resize(fixed);
 }
 
 // However many resizes come before the next pass of the event loop, it draws once, at the latest

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 
 class TControl_Panel;
 class TDraw3D;
@@ -45,6 +46,10 @@ private:
     // when the size changed unless `always`.
     void Redraw(bool always);
     void QueueRedraw();
+    // Fit went off while the window was maximised or full screen: once the window manager has
+    // made it normal and given its size from before back, it takes the fixed size where it
+    // stands.
+    void FollowRestore();
 
     QPointer<TControl_Panel> panel_;
     TDraw3D& view_;
@@ -56,4 +61,5 @@ private:
     bool drawing_ = false;      // a draw runs; its error box's own event loop may be running
     bool failureShown_ = false; // a draw at a new size failed and said so; quiet until one works
     bool restoring_ = false;    // Fit went off: the window takes 500 x 500 once it is normal
+    QSize largeSize_;           // the window's last size while maximised or full screen
 };
