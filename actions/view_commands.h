@@ -39,7 +39,6 @@ public:
     QAction* GuidesAction() const { return guides_; }
     QAction* FitToWindowAction() const { return fitToWindow_; }
     QAction* FullScreenAction() const { return fullScreen_; }
-    TFitToWindow& Fit() const { return *fit_; }
     QAction* ShowPanelAction() const { return showPanel_; }
     QAction* ShowViewAction() const { return showView_; }
     QAction* ExitAction() const { return exit_; }
@@ -66,11 +65,6 @@ public:
     // curves and guides.
     void ShowChoices();
 
-    // Turns Fit to Window on or off, or full screen, as the menu does, and remembers Fit to
-    // Window in the user's settings for the next start.
-    void ChooseFit(bool on);
-    void ChooseFullScreen(bool on);
-
     // The folder the file dialogs start in: the one last opened from or saved to, while it is
     // an ordinary folder.
     QString LastFolder() const;
@@ -88,6 +82,10 @@ private:
     void RememberFolder(const QString& path);
     void AddChoices();
     void AddFitCommands();
+    // Turn Fit to Window on or off, or full screen, and remember Fit to Window in the user's
+    // settings for the next start.
+    void ChooseFit(bool on);
+    void ChooseFullScreen(bool on);
     void AddWindowCommands();
     // Makes the marks of Fit to Window and Full Screen tell how the window stands.
     void ShowFit();
