@@ -540,6 +540,29 @@ TEST_F(ViewCommandsTest, NewSizesAreNoUndoStepsAndUndoDrawsAtTheSizeNow) {
     EXPECT_EQ(gestures->Steps().index(), 1);
 }
 
+// With Fit to Window a scene's top edge gives way to the one the picture's size derives: the
+// scene opened is one step, not two.
+TEST_F(ViewCommandsTest, AnOpenedSceneIsOneStepWithItsTopEdgeDerivedForTheFittedPicture) {
+    TViewGestures* gestures = TViewGestures::Attach(*panel, *Draw3D);
+    commands->AddSteps(*gestures);
+    QApplication::setActiveWindow(Draw3D);
+    QTest::keyClick(Draw3D, Qt::Key_F);
+    Draw3D->resize(1000, 500);
+    QCoreApplication::processEvents();
+    ClickStart();
+    Scene scene = TakeScene(*panel, *Draw3D);
+    scene.verticalAngle = QStringLiteral("45");
+    scene.top = QStringLiteral("9.99");
+    ASSERT_FALSE(WriteSceneFile(FilePath("top.spherebox"), scene));
+    ASSERT_TRUE(commands->OpenScene(FilePath("top.spherebox")));
+    EXPECT_EQ(panel->EditBeta->text(), "45");
+    EXPECT_EQ(panel->EditY2->text(), "-1.50"); // -7 + 500 x 11 / 1000
+    EXPECT_EQ(gestures->Steps().count(), 1);
+    QTest::keyClick(Draw3D, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(panel->EditBeta->text(), "30");
+    EXPECT_EQ(panel->EditY2->text(), "-1.50");
+}
+
 // Runs the action while answering the file dialogs it opens: each answer gets the dialog and
 // accepts (true) or cancels (false) it. Returns the folders the dialogs started in.
 // Types a file name into the dialog's name field, as the user does.
