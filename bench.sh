@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds in Release and prints each benchmark with its ratio to BM_Memset of the same run, and a
-# benchmark of a picture of another size, named .../WxH, also with its ratio to BM_Memset/WxH.
+# Builds in Release and prints each benchmark with its ratio to BM_Memset of the same run: a
+# benchmark named for a picture's size (BM_ResizeRedraw/1920x1080) against the memset of that
+# picture's bytes (BM_Memset/1920x1080), every other against the 500 x 500 one.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
@@ -20,12 +21,9 @@ cmake --build build -j "$(nproc)" --target spherebox_bench
             printf "%-42s %12s  %s\n", "benchmark", "median", "ratio to BM_Memset (of its size)"
             for (i = 1; i <= n; i++) {
                 b = order[i]
-                own = ""
-                if (match(b, /\/[0-9]+x[0-9]+$/) && b !~ /^BM_Memset/) {
-                    m = "BM_Memset" substr(b, RSTART)
-                    if (m in time)
-                        own = sprintf("  (%.2fx of %s)", time[b] / time[m], m)
-                }
-                printf "%-42s %9.2f %s  %6.2fx%s\n", b, time[b], unit[b], time[b] / time["BM_Memset"], own
+                reference = "BM_Memset"
+                if (match(b, /\/[0-9]+x[0-9]+$/) && (("BM_Memset" substr(b, RSTART)) in time))
+                    reference = "BM_Memset" substr(b, RSTART)
+                printf "%-42s %9.2f %s  %6.2fx\n", b, time[b], unit[b], time[b] / time[reference]
             }
         }'

@@ -18,6 +18,7 @@
 #include "Graph3d_2005.h"
 #include "error_box.h"
 #include "file_dialog.h"
+#include "fit_to_window.h"
 #include "image_view.h"
 #include "picture_image.h"
 #include "scene_caption.h"
@@ -33,6 +34,7 @@ const QString kPngFilter = QStringLiteral("PNG images (*.png)");
 const QString kSvgFilter = QStringLiteral("SVG drawings (*.svg)");
 const QString kPdfFilter = QStringLiteral("PDF documents (*.pdf)");
 const QString kFolderKey = QStringLiteral("dialogs/folder");
+const QString kFitKey = QStringLiteral("view/fit_to_window");
 
 QSettings Settings() {
     return QSettings(QStringLiteral("spherebox"), QStringLiteral("spherebox"));
@@ -78,6 +80,7 @@ ViewCommands::ViewCommands() : QObject(Draw3D) {
     menu_->addSeparator();
     menu_->addActions({copyPicture_, print_});
     AddChoices();
+    AddFitCommands();
     AddWindowCommands();
     Draw3D->Image->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Draw3D->Image, &QWidget::customContextMenuRequested, this,
@@ -87,6 +90,43 @@ ViewCommands::ViewCommands() : QObject(Draw3D) {
         {Draw3D, Control_Panel}, [this](const QString& path) { OpenChosenScene(path); }, this);
 
     lastFolder_ = Settings().value(kFolderKey).toString();
+    if (Settings().value(kFitKey, false).toBool())
+        fit_->SetOn(true);
+}
+
+// The picture fitted to the window, and full screen; not part of a scene, but of the user's
+// screen, and so kept in the user's settings rather than in scene files or the history.
+void ViewCommands::AddFitCommands() {
+    fit_ = new TFitToWindow(*Control_Panel, *Draw3D, this);
+    fitToWindow_ = MakeAction(QStringLiteral("&Fit to Window"), QKeySequence(Qt::Key_F), this);
+    fullScreen_ = MakeAction(QStringLiteral("Full Scr&een"), QKeySequence(Qt::Key_F11), this);
+    for (QAction* flag : {fitToWindow_, fullScreen_})
+        flag->setCheckable(true);
+    connect(fitToWindow_, &QAction::triggered, this, &ViewCommands::ChooseFit);
+    connect(fullScreen_, &QAction::triggered, this, &ViewCommands::ChooseFullScreen);
+    // The window manager may change the window too: leave full screen by a key of its own, say.
+    connect(fit_, &TFitToWindow::StateChanged, this, &ViewCommands::ShowFit);
+    menu_->addSeparator();
+    menu_->addActions({fitToWindow_, fullScreen_});
+    Draw3D->addActions({fitToWindow_, fullScreen_});
+    ShowFit();
+}
+
+void ViewCommands::ShowFit() {
+    fitToWindow_->setChecked(fit_->IsOn());
+    fullScreen_->setChecked(fit_->IsFullScreen());
+}
+
+void ViewCommands::ChooseFit(bool on) {
+    fit_->SetOn(on);
+    ShowFit();
+    Settings().setValue(kFitKey, fit_->IsOn());
+}
+
+void ViewCommands::ChooseFullScreen(bool on) {
+    fit_->SetFullScreen(on);
+    ShowFit();
+    Settings().setValue(kFitKey, fit_->IsOn());
 }
 
 // The panel, the view and the end of the program, within reach of the keyboard from both
@@ -238,6 +278,8 @@ void ViewCommands::AddSteps(TViewGestures& gestures) {
     menu_->insertSeparator(first);
     // Undo and redo may change the choices too.
     connect(&gestures.Steps(), &QUndoStack::indexChanged, this, &ViewCommands::ShowChoices);
+    // A new size of the picture is no step.
+    connect(fit_, &TFitToWindow::Refitted, &gestures, &TViewGestures::TakeNewTop);
 }
 
 void ViewCommands::CopyPicture() {

@@ -1,10 +1,10 @@
 #pragma once
 // The commands of the view window's context menu: scenes and pictures to and from files, the
 // picture to the clipboard and the printer, how the view draws (the projection, smooth curves,
-// guides and labels), the panel and the end of the program. Each has its usual shortcut while the
-// view window is active; Open and Save Scene, Exit and the switch between the windows also while
-// the panel is.
-// Shift+F10 and the Menu key open the menu from the keyboard.
+// guides and labels), the picture fitted to the window and full screen, the panel and the end of
+// the program. Each has its usual shortcut while the view window is active; Open and Save Scene,
+// Exit and the switch between the windows also while the panel is. Shift+F10 and the Menu key
+// open the menu from the keyboard.
 
 #include <QObject>
 #include <QPointer>
@@ -22,6 +22,7 @@ class QActionGroup;
 class QMenu;
 class QPrinter;
 class QWidget;
+class TFitToWindow;
 class TViewGestures;
 
 class ViewCommands : public QObject {
@@ -41,6 +42,8 @@ public:
     QAction* SmoothAction() const { return smooth_; }
     QAction* GuidesAction() const { return guides_; }
     QAction* LabelsAction() const { return labels_; }
+    QAction* FitToWindowAction() const { return fitToWindow_; }
+    QAction* FullScreenAction() const { return fullScreen_; }
     QAction* ShowPanelAction() const { return showPanel_; }
     QAction* ShowViewAction() const { return showView_; }
     QAction* ExitAction() const { return exit_; }
@@ -90,7 +93,14 @@ private:
     void AskPrint();
     void RememberFolder(const QString& path);
     void AddChoices();
+    void AddFitCommands();
+    // Turn Fit to Window on or off, or full screen, and remember Fit to Window in the user's
+    // settings for the next start.
+    void ChooseFit(bool on);
+    void ChooseFullScreen(bool on);
     void AddWindowCommands();
+    // Makes the marks of Fit to Window and Full Screen tell how the window stands.
+    void ShowFit();
     // Takes the menu's marks into the view and draws again as Start does.
     void ChooseFromMenu(const QString& step);
     // Records the texts and choices put in the panel and the view as a step named `step`.
@@ -106,6 +116,9 @@ private:
     QAction* smooth_ = nullptr;
     QAction* guides_ = nullptr;
     QAction* labels_ = nullptr;
+    QAction* fitToWindow_ = nullptr;
+    QAction* fullScreen_ = nullptr;
+    TFitToWindow* fit_ = nullptr;
     QAction* showPanel_ = nullptr;
     QAction* showView_ = nullptr;
     QAction* exit_ = nullptr;

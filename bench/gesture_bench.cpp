@@ -8,6 +8,7 @@
 #include "ControlPanel.h"
 #include "Graph3d_2005.h"
 #include "image_view.h"
+#include "program_windows.h"
 #include "view_gestures.h"
 
 namespace {
@@ -15,9 +16,8 @@ namespace {
 // The program's two windows with the gestures attached, made once for every benchmark.
 TViewGestures& Gestures() {
     static TViewGestures* gestures = [] {
-        Control_Panel = new TControl_Panel;
-        Control_Panel->show();
-        return TViewGestures::Attach(*Control_Panel, *Draw3D);
+        TControl_Panel& panel = ProgramWindows(); // makes the view window too
+        return TViewGestures::Attach(panel, *Draw3D);
     }();
     return *gestures;
 }

@@ -70,6 +70,36 @@ void TDraw3D::SetImageSize(int width, int height) {
     Image->setVisible(true);
 }
 
+bool TDraw3D::SetFitsWindow(bool fit) {
+    fitsWindow_ = fit;
+    if (fit)
+        return FollowClientArea();
+    // The place and size start-up gives the panel and the picture.
+    Panel->setGeometry(0, 0, kFixedSide, kFixedSide);
+    Image->move(1, 1);
+    const platform::Raster& raster = Image->Picture();
+    if (raster.Width() == kFixedSide && raster.Height() == kFixedSide &&
+        Image->size() == QSize(kFixedSide, kFixedSide))
+        return false;
+    SetImageSize(kFixedSide, kFixedSide);
+    return true;
+}
+
+bool TDraw3D::FollowClientArea() {
+    if (!fitsWindow_)
+        return false;
+    // The picture covers the panel's border too: white up to the window's edges.
+    const QRect client = rect();
+    Panel->setGeometry(client);
+    Image->move(0, 0);
+    const platform::Raster& raster = Image->Picture();
+    if (raster.Width() == client.width() && raster.Height() == client.height() &&
+        Image->size() == client.size())
+        return false;
+    SetImageSize(client.width(), client.height());
+    return true;
+}
+
 void TDraw3D::ClearImage(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     platform::Raster& raster = Image->Picture();
     // The control and its raster never differ in size; should they, only the common part is

@@ -60,6 +60,17 @@ public:
 
     // Sizes the panel, the image and a new 24-bit raster.
     void SetImageSize(int width, int height);
+    // The side of the picture without Fit to Window, as start-up makes it.
+    static constexpr int kFixedSide = 500;
+    // Fit to Window: the picture fills the client area from its corner at the client area's size.
+    // Off, it is the kFixedSide picture one pixel in from the corner, as start-up places it.
+    bool FitsWindow() const { return fitsWindow_; }
+    // Turns Fit to Window on or off and places the picture for it; returns whether the raster
+    // took another size, and so holds no picture.
+    bool SetFitsWindow(bool fit);
+    // With Fit to Window, gives the picture the client area's size now; a new raster is made only
+    // when that size differs from the raster's. Returns whether it did.
+    bool FollowClientArea();
     // Fills the whole raster with one colour and marks the image for repainting.
     void ClearImage(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 
@@ -117,6 +128,8 @@ private:
     // broken where their images are and clipped, never faulting; only the orthographic edges
     // through 21 samples are drawn as in the plain picture, faults included.
     void DrawBoxChosen(const TBox& box, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+
+    bool fitsWindow_ = false;
 
     // The sample parameters of every segment, 0 to just above 1 by 0.05, and their number.
     double sampleParameters_[kBufferSize] = {};

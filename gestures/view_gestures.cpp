@@ -445,9 +445,27 @@ void TViewGestures::Record(const QString& name) {
     const Scene now = Shown();
     if (now == shown_)
         return;
+    // With Fit to Window the top edge follows the picture's size, as Start works it out: a
+    // change of it alone, after an opened scene that gave another, is none of the user's.
+    Scene kept = shown_;
+    kept.top = now.top;
+    if (view_->FitsWindow() && kept == now) {
+        shown_ = now;
+        return;
+    }
     // Run 0: a gesture's step that follows never merges into this one.
     steps_.push(new TViewStep(*panel_, *view_, name, shown_, now, 0));
     shown_ = now;
+}
+
+void TViewGestures::TakeNewTop() {
+    if (inStep_ || !panel_)
+        return;
+    const Scene now = Shown();
+    Scene kept = shown_;
+    kept.top = now.top;
+    if (kept == now)
+        shown_ = now;
 }
 
 Scene TViewGestures::Shown() const {

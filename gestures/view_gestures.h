@@ -44,6 +44,11 @@ public:
     // anything else that changes them calls it before drawing.
     void Record(const QString& name);
 
+    // The picture took a new size, and the top edge's field the top derived for it: the last
+    // step's view takes that top edge, so that a new size is no step of its own, nor makes the
+    // next Start one. Texts typed and not yet drawn are left for the next Start to record.
+    void TakeNewTop();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -259,7 +259,15 @@ void TControl_Panel::ReadParameters(TDraw3D& view) {
 }
 
 void TControl_Panel::BoxConstruct() {
-    DrawInto(*Draw3D, false);
+    ReadParameters(*Draw3D);
+    // With Fit to Window the picture's size, which the user changes by resizing the window, sets
+    // the top edge: a view put back by undo or opened from a file keeps the picture's proportions.
+    if (Draw3D->FitsWindow()) {
+        Draw3D->Y2 = ShownTop(Draw3D->X1, Draw3D->X2, Draw3D->Y1);
+        platform::WriteFieldText(*EditY2, QString::fromStdString(platform::FixedText2(Draw3D->Y2)));
+    }
+    drawn_ = {true, Box, Alfa, Beta, Draw3D->Distance, Draw3D->X1, Draw3D->X2, Draw3D->Y1};
+    DrawEngineView(*Draw3D);
 }
 
 void TControl_Panel::DrawInto(TDraw3D& view, bool deriveTop) {
@@ -267,6 +275,10 @@ void TControl_Panel::DrawInto(TDraw3D& view, bool deriveTop) {
     if (deriveTop)
         view.Y2 =
             ProportionalTop(view.X1, view.X2, view.Y1, view.Image->width(), view.Image->height());
+    DrawEngineView(view);
+}
+
+void TControl_Panel::DrawEngineView(TDraw3D& view) {
     view.Red = 255;
     view.Green = 0;
     view.Blue = 0;
@@ -274,15 +286,42 @@ void TControl_Panel::DrawInto(TDraw3D& view, bool deriveTop) {
     view.SetWindow(view.X1, view.X2, view.Y1, view.Y2);
     view.SetViewpoint(view.Eye, Alfa, Beta, view.Distance);
     view.DrawBox(Box, view.Red, view.Green, view.Blue);
-    // The one place every drawing passes, from the button, a gesture, undo, a menu choice,
-    // --render or a picture saved at another size: the names go onto the raster here, so that
-    // the screen, the PNG and the clipboard show them alike.
+    // The one place every drawing passes, from the button, a gesture, undo, a menu choice, a new
+    // size of the picture, --render or a picture saved at another size: the names go onto the
+    // raster here, so that the screen, the PNG and the clipboard show them alike.
     if (view.Labels)
         PaintLabels(view.Image->Picture(), view.Drawn);
 }
 
+// The field rounds the top edge to two decimals, and Start reads the number back from there: a
+// Start after a new size draws the very same picture as the new size did.
+double TControl_Panel::ShownTop(double x1, double x2, double y1) const {
+    const double top = ProportionalTop(x1, x2, y1, Draw3D->Image->width(), Draw3D->Image->height());
+    return platform::TextToNumber(platform::FixedText2(top)).value_or(top);
+}
+
+void TControl_Panel::DrawAgain() {
+    // The field follows the picture's size as leaving a world-window field makes it; a field
+    // being typed into that does not hold a number is the next Start's to report.
+    platform::CatchError([this] { SetY2(); });
+    if (!drawn_.read) {
+        Draw3D->ClearImage(255, 255, 255);
+        return;
+    }
+    Box = drawn_.box;
+    Alfa = drawn_.alfa;
+    Beta = drawn_.beta;
+    Draw3D->Distance = drawn_.distance;
+    Draw3D->X1 = drawn_.x1;
+    Draw3D->X2 = drawn_.x2;
+    Draw3D->Y1 = drawn_.y1;
+    Draw3D->Y2 = ShownTop(drawn_.x1, drawn_.x2, drawn_.y1);
+    DrawEngineView(*Draw3D);
+}
+
 // The top edge that gives the world window the picture's proportions. The picture, not the
-// window's client area, sets them: the raster stays 500 x 500 however the window is sized.
+// window's client area, sets them: without Fit to Window the raster stays 500 x 500 however the
+// window is sized; with it, the picture is the client area.
 void TControl_Panel::SetY2() {
     Draw3D->X1 = ReadField(EditX1);
     Draw3D->X2 = ReadField(EditX2);

@@ -80,6 +80,12 @@ public:
     // `deriveTop` the top edge is the one that keeps that view's proportions. May throw a fault
     // or a refused field's error.
     void DrawInto(TDraw3D& view, bool deriveTop);
+    // Draws the view that the last Start read once more, at the picture's size now: what a new
+    // size of the picture asks for. Its top edge is derived for that size as Start derives it
+    // with Fit to Window, and the top edge's field shows the top derived from the fields, unless
+    // one of them is refused. No other field is read: texts typed since that Start wait for the
+    // next. Before any Start has read the fields, the picture is white. Throws as Start does.
+    void DrawAgain();
 
     // Runs the Start command as its button does: in the error guard, the box shown on failure and
     // the focus moved to a refused field. Returns whether the picture was drawn.
@@ -99,8 +105,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What the picture shows: the values the last Start read, once one has read every field.
+    struct DrawnView {
+        bool read = false;
+        TBox box;
+        double alfa = 0, beta = 0, distance = 0;
+        double x1 = 0, x2 = 0, y1 = 0;
+    };
+
     void BuildControls();
     void ReadParameters(TDraw3D& view);
+    // The top edge that gives this world window the picture's proportions, as the top edge's
+    // field writes it and Start reads it back.
+    double ShownTop(double x1, double x2, double y1) const;
+    // Clears the view's picture and draws the box with the values its engine holds now, and the
+    // labels when they are on.
+    void DrawEngineView(TDraw3D& view);
     // The number a field holds; a text that is not a number stops the handler with an error
     // that names the field.
     double ReadField(QLineEdit* field);
@@ -113,6 +133,7 @@ private:
     // Return in a field: runs Start as its button does.
     void StartFromField(QLineEdit* field);
 
+    DrawnView drawn_;
     QLineEdit* refusedField_ = nullptr; // the field whose text the last handler refused
     bool refocusing_ = false;           // our own focus move back to a refused field
     bool leaveErrorPending_ = false;    // a failed leave waits to be shown; Start is dropped

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "fit_to_window.h"
 #include "panel_fixture.h"
 
 namespace {
@@ -99,6 +100,31 @@ TEST_F(PanelTest, EngineWorkInEveryProjectionAllocatesNothing) {
     Draw3D->Smooth = false;
     Draw3D->Guides = false;
     Draw3D->Labels = false;
+}
+
+} // namespace
+
+namespace {
+
+// A picture fitted to the window gets its raster when its size changes; drawing into it then
+// allocates nothing, at any size.
+TEST_F(PanelTest, EngineWorkAtAFittedSizeAllocatesNothing) {
+    auto* fit = new TFitToWindow(*panel, *Draw3D, Draw3D);
+    fit->SetOn(true);
+    ClickStart();
+    for (const QSize size : {QSize(1920, 1080), QSize(333, 777), QSize(1024, 768)}) {
+        Draw3D->resize(size);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(Draw3D->Image->Picture().Width(), size.width());
+        EngineWork(); // the repaint request after the last paint, if any
+        gAllocations = 0;
+        gCounting = true;
+        for (int n = 0; n < 20; ++n)
+            EngineWork();
+        gCounting = false;
+        EXPECT_EQ(gAllocations.load(), 0) << size.width() << " x " << size.height();
+        EXPECT_GT(CountNotWhite(Draw3D->Image->Picture()), 0);
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -289,7 +290,8 @@ TEST_F(ViewCommandsTest, TheMenuHoldsTheCommandsWithTheirShortcuts) {
               (QStringList{"&Open Scene...|Ctrl+O", "Save Sce&ne...|Ctrl+S",
                            "Save &Picture...|Ctrl+Shift+S", "|", "&Copy Picture|Ctrl+C",
                            "Pr&int...|Ctrl+P", "|", "Pro&jection|", "S&mooth Curves|S", "&Guides|G",
-                           "L&abels|L", "|", "Show Control Pane&l|F9", "E&xit|Ctrl+Q"}));
+                           "L&abels|L", "|", "&Fit to Window|F", "Full Scr&een|F11", "|",
+                           "Show Control Pane&l|F9", "E&xit|Ctrl+Q"}));
     EXPECT_EQ(listed(commands->ContextMenu()->actions()[7]->menu()),
               (QStringList{"&Orthographic|1", "Equi&solid|2", "&Equidistant|3", "S&tereographic|4",
                            "&Rectilinear|5"}));
@@ -532,8 +534,136 @@ TEST_F(ViewCommandsTest, LabelsNameTheVerticesAndAreAnUndoStep) {
     EXPECT_EQ(gestures->Steps().undoText(), QStringLiteral("Labels"));
 }
 
-// Runs the action while answering the file dialogs it opens: each answer gets the dialog and
-// accepts (true) or cancels (false) it. Returns the folders the dialogs started in.
+// The whole raster, whatever its size, row by row without padding.
+QByteArray WholePicture() {
+    const platform::Raster& raster = Draw3D->Image->Picture();
+    QByteArray bytes;
+    for (int y = 0; y < raster.Height(); ++y)
+        bytes.append(reinterpret_cast<const char*>(raster.Row(y)), 3 * raster.Width());
+    return bytes;
+}
+
+bool FitRemembered() {
+    return QSettings(QStringLiteral("spherebox"), QStringLiteral("spherebox"))
+        .value(QStringLiteral("view/fit_to_window"))
+        .toBool();
+}
+
+// F turns Fit to Window on and off, and the next start comes up as the last one was left.
+TEST_F(ViewCommandsTest, FitToWindowIsChosenWithFAndRememberedForTheNextStart) {
+    const auto restart = [&] {
+        delete commands;
+        delete Control_Panel;
+        delete Draw3D;
+        Control_Panel = panel = new TControl_Panel;
+        panel->show();
+        commands = new ViewCommands;
+    };
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        EXPECT_EQ(Draw3D->FitsWindow(), !on);
+        QApplication::setActiveWindow(Draw3D);
+        QTest::keyClick(Draw3D, Qt::Key_F);
+        EXPECT_EQ(Draw3D->FitsWindow(), on);
+        EXPECT_EQ(commands->FitToWindowAction()->isChecked(), on);
+        EXPECT_EQ(FitRemembered(), on);
+        restart();
+        EXPECT_EQ(Draw3D->FitsWindow(), on);
+        EXPECT_EQ(commands->FitToWindowAction()->isChecked(), on);
+        EXPECT_EQ(Draw3D->Image->geometry(), on ? QRect(0, 0, 500, 500) : QRect(1, 1, 500, 500));
+    }
+}
+
+// F11 goes full screen, with Fit to Window, which it turns on and which stays on after.
+TEST_F(ViewCommandsTest, F11TogglesFullScreenAndTurnsFitToWindowOn) {
+    QApplication::setActiveWindow(Draw3D);
+    QTest::keyClick(Draw3D, Qt::Key_F11);
+    EXPECT_TRUE(Draw3D->isFullScreen());
+    EXPECT_TRUE(commands->FullScreenAction()->isChecked());
+    EXPECT_TRUE(commands->FitToWindowAction()->isChecked());
+    EXPECT_TRUE(FitRemembered());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return Draw3D->Image->Picture().Width() == Draw3D->screen()->geometry().width(); }));
+
+    QTest::keyClick(Draw3D, Qt::Key_F11);
+    EXPECT_FALSE(Draw3D->isFullScreen());
+    EXPECT_FALSE(commands->FullScreenAction()->isChecked());
+    EXPECT_TRUE(Draw3D->FitsWindow());
+
+    // Leaving full screen by the window manager's way unchecks the item too.
+    QTest::keyClick(Draw3D, Qt::Key_F11);
+    Draw3D->setWindowState(Qt::WindowNoState);
+    EXPECT_FALSE(commands->FullScreenAction()->isChecked());
+}
+
+// A new size of the picture, and Fit to Window turned on or off, are no steps of the history,
+// nor do they make the next Start one; undo and redo draw their views at the picture's size
+// now, with the top edge derived for it.
+TEST_F(ViewCommandsTest, NewSizesAreNoUndoStepsAndUndoDrawsAtTheSizeNow) {
+    TViewGestures* gestures = TViewGestures::Attach(*panel, *Draw3D);
+    commands->AddSteps(*gestures);
+    ClickStart();
+    QApplication::setActiveWindow(Draw3D);
+    QTest::keyClick(Draw3D, Qt::Key_F);
+    for (const QSize size : {QSize(700, 500), QSize(640, 480), QSize(900, 300)}) {
+        Draw3D->resize(size);
+        QCoreApplication::processEvents();
+        ClickStart();
+    }
+    EXPECT_EQ(gestures->Steps().count(), 0);
+
+    QApplication::setActiveWindow(Draw3D);
+    QTest::keyClick(Draw3D, Qt::Key_Left); // Horizont. Angle 20 becomes 25
+    ASSERT_EQ(gestures->Steps().count(), 1);
+    Draw3D->resize(800, 400);
+    QCoreApplication::processEvents();
+    ClickStart();
+    EXPECT_EQ(gestures->Steps().count(), 1);
+    EXPECT_EQ(panel->EditY2->text(), "-1.50"); // -7 + 400 x 11 / 800
+
+    QApplication::setActiveWindow(Draw3D);
+    QTest::keyClick(Draw3D, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(panel->EditAlfa->text(), "20");
+    EXPECT_EQ(panel->EditY2->text(), "-1.50");
+    QByteArray picture = WholePicture();
+    ClickStart();
+    EXPECT_TRUE(WholePicture() == picture);
+    QTest::keyClick(Draw3D, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(panel->EditAlfa->text(), "25");
+    EXPECT_EQ(panel->EditY2->text(), "-1.50");
+
+    QTest::keyClick(Draw3D, Qt::Key_F);
+    EXPECT_EQ(panel->EditY2->text(), "4.00");
+    picture = Picture();
+    ClickStart();
+    EXPECT_EQ(Picture(), picture);
+    EXPECT_EQ(gestures->Steps().count(), 1);
+    EXPECT_EQ(gestures->Steps().index(), 1);
+}
+
+// With Fit to Window a scene's top edge gives way to the one the picture's size derives: the
+// scene opened is one step, not two.
+TEST_F(ViewCommandsTest, AnOpenedSceneIsOneStepWithItsTopEdgeDerivedForTheFittedPicture) {
+    TViewGestures* gestures = TViewGestures::Attach(*panel, *Draw3D);
+    commands->AddSteps(*gestures);
+    QApplication::setActiveWindow(Draw3D);
+    QTest::keyClick(Draw3D, Qt::Key_F);
+    Draw3D->resize(1000, 500);
+    QCoreApplication::processEvents();
+    ClickStart();
+    Scene scene = TakeScene(*panel, *Draw3D);
+    scene.verticalAngle = QStringLiteral("45");
+    scene.top = QStringLiteral("9.99");
+    ASSERT_FALSE(WriteSceneFile(FilePath("top.spherebox"), scene));
+    ASSERT_TRUE(commands->OpenScene(FilePath("top.spherebox")));
+    EXPECT_EQ(panel->EditBeta->text(), "45");
+    EXPECT_EQ(panel->EditY2->text(), "-1.50"); // -7 + 500 x 11 / 1000
+    EXPECT_EQ(gestures->Steps().count(), 1);
+    QTest::keyClick(Draw3D, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(panel->EditBeta->text(), "30");
+    EXPECT_EQ(panel->EditY2->text(), "-1.50");
+}
+
 // Types a file name into the dialog's name field, as the user does.
 bool TypeFileName(QFileDialog& dialog, const QString& path) {
     auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -543,6 +673,8 @@ bool TypeFileName(QFileDialog& dialog, const QString& path) {
     return true;
 }
 
+// Runs the action while answering the file dialogs it opens: each answer gets the dialog and
+// accepts (true) or cancels (false) it. Returns the folders the dialogs started in.
 QStringList AnswerDialogs(const std::function<void()>& action,
                           std::vector<std::function<bool(QFileDialog&)>> answers) {
     QStringList folders;
@@ -669,9 +801,9 @@ TEST_F(ViewCommandsTest, DialogsReadNoFileAndAChosenFifoIsRefused) {
     EXPECT_EQ(TakeScene(*panel, *Draw3D), before);
 }
 
-// Every command is within reach of the keyboard: Shift+F10 and the Menu key open the menu, at the
-// pointer over the picture or else at its centre; every item has an access key unique in its
-// menu; Ctrl+Q ends the program and F9 goes to the other window, from either window.
+// Every command is within reach of the keyboard: Shift+F10 and the Menu key open the menu, at
+// the pointer over the picture or else at its centre; every item has an access key unique in
+// its menu; Ctrl+Q ends the program and F9 goes to the other window, from either window.
 TEST_F(ViewCommandsTest, EveryCommandIsWithinReachOfTheKeyboard) {
     QMenu* menu = commands->ContextMenu();
     QApplication::setActiveWindow(Draw3D);
@@ -734,8 +866,8 @@ TEST_F(ViewCommandsTest, EveryCommandIsWithinReachOfTheKeyboard) {
     EXPECT_EQ(exits, 2);
 }
 
-// The red pixels of a picture lie where the view's 500-pixel drawing lies, scaled by `scale`: each
-// recorded sample has a red pixel within one of its scaled place.
+// The red pixels of a picture lie where the view's 500-pixel drawing lies, scaled by `scale`:
+// each recorded sample has a red pixel within one of its scaled place.
 int SamplesWithoutRedNear(const QImage& image, const TDrawnPaths& drawn, double scale) {
     int missing = 0;
     for (int p = 0; p < drawn.PathCount(); ++p) {

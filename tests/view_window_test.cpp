@@ -75,3 +75,36 @@ TEST_F(ViewWindowTest, ClearImageMarksTheImageForRepainting) {
 }
 
 } // namespace
+
+namespace {
+
+// Fit to Window puts the picture over the whole client area, panel border included, and makes a
+// new raster only when the client area's size differs from the raster's; off, the picture is the
+// start-up one again.
+TEST_F(ViewWindowTest, FitToWindowPlacesThePictureOverTheClientArea) {
+    view.resize(640, 360);
+    EXPECT_FALSE(view.FollowClientArea()) << "followed without Fit to Window";
+    EXPECT_EQ(view.Image->geometry(), QRect(1, 1, 500, 500));
+
+    EXPECT_TRUE(view.SetFitsWindow(true));
+    EXPECT_TRUE(view.FitsWindow());
+    EXPECT_EQ(view.Panel->geometry(), QRect(0, 0, 640, 360));
+    EXPECT_EQ(view.Image->geometry(), QRect(0, 0, 640, 360));
+    EXPECT_EQ(view.Image->Picture().Width(), 640);
+    EXPECT_EQ(view.Image->Picture().Height(), 360);
+    const std::uint8_t* pixels = view.Image->Picture().Row(0);
+    EXPECT_FALSE(view.FollowClientArea());
+    EXPECT_EQ(view.Image->Picture().Row(0), pixels);
+    view.resize(641, 360);
+    EXPECT_TRUE(view.FollowClientArea());
+    EXPECT_EQ(view.Image->Picture().Width(), 641);
+
+    EXPECT_TRUE(view.SetFitsWindow(false));
+    EXPECT_EQ(view.Panel->geometry(), QRect(0, 0, 500, 500));
+    EXPECT_EQ(view.Image->geometry(), QRect(1, 1, 500, 500));
+    EXPECT_EQ(view.Image->Picture().Width(), 500);
+    EXPECT_EQ(view.Image->Picture().Height(), 500);
+    EXPECT_FALSE(view.SetFitsWindow(false));
+}
+
+} // namespace

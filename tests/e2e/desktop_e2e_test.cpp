@@ -854,6 +854,174 @@ TEST_F(ProgramTest, ALessonKeepsTypedViewsNeverWaitsOnAFileAndKeepsTheWindowsOnS
     EXPECT_EQ(program_.exitCode(), 0);
 }
 
+// ---- Fit to Window ----------------------------------------------------------------------------
+
+// The pixels of a window's client area on the screen, every one of them, that are none of the
+// allowed colours.
+Strays ClientPixelsOtherThan(const QImage& screen, const QRect& client,
+                             std::initializer_list<QRgb> allowed) {
+    Strays strays;
+    for (int y = client.top(); y <= client.bottom(); ++y)
+        for (int x = client.left(); x <= client.right(); ++x) {
+            const QRgb colour = screen.pixel(x, y);
+            if (std::find(allowed.begin(), allowed.end(), colour) != allowed.end())
+                continue;
+            if (strays.count++ == 0) {
+                strays.first = QPoint(x, y);
+                strays.colour = colour;
+            }
+        }
+    return strays;
+}
+
+// Where the worked example's samples lie on a picture fitted to a client area of this size in
+// logical pixels: the x edges -4 and 7 and the bottom -7 stay, and the top edge is derived for
+// the size and rounded to two decimals as the panel shows it. Only the samples the picture
+// shows, a few pixels in from its edges, are given.
+std::vector<QPointF> FittedSamples(QSize picture) {
+    const double width = picture.width(), height = picture.height();
+    const double top = std::round((-7 + height * 11 / width) * 100) / 100;
+    std::vector<QPointF> samples;
+    for (const QPoint& p : WorkedExampleSamples()) {
+        // Each sample's place in the world, from its pixel on the 500 x 500 picture.
+        const double worldX = -4 + p.x() * 11.0 / 500;
+        const double worldY = 4 - p.y() * 11.0 / 500;
+        const QPointF at((worldX + 4) * width / 11, (top - worldY) * height / (top + 7));
+        if (at.x() >= 4 && at.y() >= 4 && at.x() < width - 4 && at.y() < height - 4)
+            samples.push_back(at);
+    }
+    return samples;
+}
+
+// The fitted samples with no red pixel near their place in the client area: the 500-pixel
+// sample's own rounding, scaled, and the new one's.
+std::vector<QPoint> FittedSamplesNotRed(const QImage& screen, const QRect& client,
+                                        const std::vector<QPointF>& samples) {
+    const QSize picture = client.size() / gTools.scale;
+    const int reach = int(std::ceil(0.5 * picture.width() / 500 + 1.5)) * gTools.scale;
+    std::vector<QPoint> missing;
+    for (const QPointF& sample : samples) {
+        const QPoint at = client.topLeft() + (sample * gTools.scale).toPoint();
+        bool red = false;
+        for (int dy = -reach; dy <= reach && !red; ++dy)
+            for (int dx = -reach; dx <= reach && !red; ++dx)
+                red = client.contains(at + QPoint(dx, dy)) &&
+                      screen.pixel(at + QPoint(dx, dy)) == kRed;
+        if (!red)
+            missing.push_back(at);
+    }
+    return missing;
+}
+
+// Waits until the view window's client area has the size asked for, or any other than the
+// start-up one, and shows the worked example fitted to it: white and red up to its edges, the box
+// drawn at its new scale. Returns the client area.
+QRect ExpectFittedWorkedExample(const QString& viewId, std::optional<QSize> size,
+                                const char* when) {
+    QImage screen;
+    QRect client;
+    Strays strays;
+    std::vector<QPointF> samples;
+    std::vector<QPoint> missing;
+    const bool fitted = WaitUntil([&] {
+        client = WindowGeometry(viewId);
+        if (size ? client.size() != *size : client.size() == kViewGeometry.size() * gTools.scale)
+            return false;
+        screen = Screenshot();
+        if (screen.isNull())
+            return false;
+        strays = ClientPixelsOtherThan(screen, client, {kWhite, kRed});
+        samples = FittedSamples(client.size() / gTools.scale);
+        missing = FittedSamplesNotRed(screen, client, samples);
+        return strays.count == 0 && missing.empty();
+    });
+    EXPECT_TRUE(fitted) << when << ": client area " << client.width() << " x " << client.height()
+                        << " at " << PointText(client.topLeft()).toStdString()
+                        << "; neither white nor red: " << Describe(strays)
+                        << "; samples not red: " << Describe(missing);
+    // Enough of the box to tell its scale: most samples stay in sight at any size tried here.
+    EXPECT_GE(samples.size(), 10u) << when;
+    if (!fitted)
+        KeepScreenshot(screen, when);
+    return client;
+}
+
+// Double-clicks a framed window's title bar as a hand does, which maximises it or makes it normal
+// again under the usual window managers.
+void DoubleClickTitleBar(const QString& id) {
+    const QRect client = WindowGeometry(id);
+    const QPoint at(client.center().x(), client.top() - FrameExtents(id).top() / 2);
+    const QString x = QString::number(at.x()), y = QString::number(at.y());
+    Xdotool({QStringLiteral("mousemove"), x, y, QStringLiteral("mousedown"), QStringLiteral("1"),
+             QStringLiteral("sleep"), QStringLiteral("0.08"), QStringLiteral("mouseup"),
+             QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.12"),
+             QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
+             QStringLiteral("0.08"), QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
+bool Maximised(const QString& id) {
+    const QByteArray state = WindowProperty(id, "_NET_WM_STATE");
+    return state.contains("_NET_WM_STATE_MAXIMIZED_VERT") &&
+           state.contains("_NET_WM_STATE_MAXIMIZED_HORZ");
+}
+
+// Fit to Window, turned on with F: the picture fills the client area as the window is resized
+// (by the X server itself when no window manager runs), maximised and made full screen (under a
+// window manager), drawn again at each size; F once more gives back the 500 x 500 window and the
+// start-up picture.
+TEST_F(ProgramTest, FitToWindowFillsTheResizedAndMaximisedWindow) {
+    Click(kStartButton);
+    ExpectWorkedExample("fit-before");
+    // A click on the picture that does not move brings the keys to the view window.
+    DragPicture({400, 100}, {400, 100});
+    Key(QStringLiteral("f"));
+    // Fitted to the 500 x 500 client area, the picture starts at its corner, no longer a pixel in.
+    const QPoint startUpOrigin = gPictureOrigin;
+    gPictureOrigin = WindowGeometry(viewId_).topLeft();
+    ExpectWorkedExample("fit-on");
+
+    if (UnderWindowManager()) {
+        DoubleClickTitleBar(viewId_);
+        EXPECT_TRUE(WaitUntil([&] { return Maximised(viewId_); })) << "not maximised";
+        const QRect maximised = ExpectFittedWorkedExample(viewId_, std::nullopt, "fit-maximised");
+        EXPECT_GT(maximised.width(), kViewGeometry.width() * gTools.scale);
+
+        const QStringList screen = QString::fromStdString(gTools.screen).split(QLatin1Char('x'));
+        const QSize whole(screen.value(0).toInt(), screen.value(1).toInt());
+        Key(QStringLiteral("F11"));
+        EXPECT_EQ(ExpectFittedWorkedExample(viewId_, whole, "fit-full-screen").topLeft(),
+                  QPoint(0, 0));
+        Key(QStringLiteral("F11"));
+        EXPECT_EQ(ExpectFittedWorkedExample(viewId_, maximised.size(), "fit-maximised-again"),
+                  maximised);
+    } else {
+        // Without a window manager the server carries a resize out itself.
+        Xdotool(
+            {QStringLiteral("windowsize"), viewId_, QStringLiteral("560"), QStringLiteral("640")});
+        ExpectFittedWorkedExample(viewId_, QSize(560, 640) * gTools.scale, "fit-resized");
+        Xdotool(
+            {QStringLiteral("windowsize"), viewId_, QStringLiteral("610"), QStringLiteral("400")});
+        ExpectFittedWorkedExample(viewId_, QSize(610, 400) * gTools.scale, "fit-resized-wide");
+    }
+
+    Key(QStringLiteral("f"));
+    EXPECT_TRUE(WaitUntil([&] {
+        return WindowGeometry(viewId_).size() == kViewGeometry.size() * gTools.scale;
+    })) << "Fit off left the client area "
+        << WindowGeometry(viewId_).width() << " x " << WindowGeometry(viewId_).height();
+    if (UnderWindowManager()) {
+        EXPECT_FALSE(Maximised(viewId_));
+        // Back where it stood before it was maximised.
+        EXPECT_EQ(WindowGeometry(viewId_).topLeft(),
+                  startUpOrigin - kPictureInClient * gTools.scale);
+    }
+    gPictureOrigin = WindowGeometry(viewId_).topLeft() + kPictureInClient * gTools.scale;
+    ExpectWorkedExample("fit-off");
+    Key(QStringLiteral("ctrl+q"));
+    ASSERT_TRUE(program_.waitForFinished(kWaitMs)) << "Ctrl+Q did not end the program";
+    EXPECT_EQ(program_.exitCode(), 0);
+}
+
 // ---- The X server and the window manager ------------------------------------------------------
 
 // A child process that ends with this test, even when the test is killed on its timeout.

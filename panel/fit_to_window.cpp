@@ -1,0 +1,143 @@
+#include "fit_to_window.h"
+
+#include <QEvent>
+#include <optional>
+#include <string>
+
+#include "ControlPanel.h"
+#include "Graph3d_2005.h"
+#include "error_box.h"
+
+namespace {
+// The smallest client area a fitted picture takes: an empty one would divide by zero in the
+// world window's proportions, and a few pixels show nothing.
+constexpr QSize kSmallestPicture(64, 64);
+constexpr Qt::WindowStates kLargeStates = Qt::WindowMaximized | Qt::WindowFullScreen;
+} // namespace
+
+TFitToWindow::TFitToWindow(TControl_Panel& panel, TDraw3D& view, QObject* parent)
+    : QObject(parent), panel_(&panel), view_(view), window_(&view) {
+    view.installEventFilter(this);
+}
+
+bool TFitToWindow::IsOn() const {
+    return on_;
+}
+
+bool TFitToWindow::IsFullScreen() const {
+    return view_.windowState().testFlag(Qt::WindowFullScreen);
+}
+
+void TFitToWindow::SetOn(bool on) {
+    if (on == on_)
+        return;
+    on_ = on;
+    if (on) {
+        view_.setMinimumSize(kSmallestPicture);
+        view_.SetFitsWindow(true);
+    } else {
+        view_.setMinimumSize(0, 0);
+        // A maximised or full-screen window is made normal by the window manager in its own
+        // time, back in its place and size from before; it takes the fixed size after that.
+        // Resized before, it would be put back where the large window stood.
+        restoring_ = (view_.windowState() & kLargeStates) != Qt::WindowStates();
+        if (restoring_) {
+            largeSize_ = view_.size();
+            view_.setWindowState(view_.windowState() & ~kLargeStates);
+        } else {
+            view_.resize(TDraw3D::kFixedSide, TDraw3D::kFixedSide);
+        }
+        view_.SetFitsWindow(false);
+    }
+    // The picture moves by a pixel either way, and may have taken another size.
+    pending_ = false;
+    Redraw(true);
+    emit StateChanged();
+}
+
+void TFitToWindow::SetFullScreen(bool on) {
+    if (on)
+        SetOn(true);
+    const Qt::WindowStates state = view_.windowState();
+    view_.setWindowState(on ? state | Qt::WindowFullScreen : state & ~Qt::WindowFullScreen);
+    emit StateChanged();
+}
+
+bool TFitToWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_) {
+        if (event->type() == QEvent::Resize && on_) {
+            QueueRedraw();
+        } else if (event->type() == QEvent::Resize) {
+            FollowRestore();
+        } else if (event->type() == QEvent::WindowStateChange) {
+            FollowRestore();
+            emit StateChanged();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// A window manager makes a window normal in steps: it says so, then gives the size back; from
+// full screen it may go back to maximised first. The fixed size waits for the normal one.
+void TFitToWindow::FollowRestore() {
+    if (!restoring_ || on_)
+        return;
+    const Qt::WindowStates state = window_->windowState();
+    if (state & kLargeStates) {
+        largeSize_ = window_->size();
+        QMetaObject::invokeMethod(
+            this, [this] { window_->setWindowState(window_->windowState() & ~kLargeStates); },
+            Qt::QueuedConnection);
+        return;
+    }
+    if (window_->size() == largeSize_)
+        return;
+    restoring_ = false;
+    const QSize fixed(TDraw3D::kFixedSide, TDraw3D::kFixedSide);
+    if (window_->size() != fixed)
+        window_->resize(fixed);
+}
+
+// However many resizes come before the next pass of the event loop, it draws once, at the latest
+// size.
+void TFitToWindow::QueueRedraw() {
+    if (pending_)
+        return;
+    pending_ = true;
+    QMetaObject::invokeMethod(this, &TFitToWindow::DrawPendingResize, Qt::QueuedConnection);
+}
+
+void TFitToWindow::DrawPendingResize() {
+    // A draw whose error box is open is not entered again; it queues this one when it ends.
+    if (!pending_ || drawing_)
+        return;
+    pending_ = false;
+    Redraw(false);
+}
+
+// A view that fails to draw at a new size says so once, not at every size of a live resize; it
+// says so again only after a draw has worked.
+void TFitToWindow::Redraw(bool always) {
+    if (!panel_)
+        return;
+    drawing_ = true;
+    // The raster is made here, when the size changes, and never while the box is drawn.
+    if (view_.FollowClientArea() || always) {
+        const std::optional<std::string> error = platform::CatchError([this] {
+            if (panel_)
+                panel_->DrawAgain();
+        });
+        emit Refitted();
+        if (!error) {
+            failureShown_ = false;
+        } else if (!failureShown_) {
+            failureShown_ = true;
+            platform::ShowErrorBox(*error);
+        }
+    }
+    drawing_ = false;
+    if (pending_) {
+        pending_ = false;
+        QueueRedraw();
+    }
+}

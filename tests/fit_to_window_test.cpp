@@ -1,0 +1,265 @@
+// Fit to Window: the picture fills the view window's client area, is drawn again at every new
+// size with the top edge derived for it, and gives back the start-up window and picture, bit for
+// bit, when it is turned off.
+#include <QByteArray>
+#include <QScreen>
+#include <QSignalSpy>
+#include <cmath>
+
+#include "fit_to_window.h"
+#include "number_text.h"
+#include "panel_fixture.h"
+#include "worked_example.h"
+
+namespace {
+
+class FitTest : public PanelTest {
+protected:
+    void SetUp() override {
+        PanelTest::SetUp();
+        fit = new TFitToWindow(*panel, *Draw3D, Draw3D);
+    }
+
+    // The whole raster, whatever its size, row by row without padding.
+    static QByteArray WholePicture() {
+        const platform::Raster& raster = Draw3D->Image->Picture();
+        QByteArray bytes;
+        for (int y = 0; y < raster.Height(); ++y)
+            bytes.append(reinterpret_cast<const char*>(raster.Row(y)), 3 * raster.Width());
+        return bytes;
+    }
+    static QSize RasterSize() {
+        const platform::Raster& raster = Draw3D->Image->Picture();
+        return {raster.Width(), raster.Height()};
+    }
+    // Gives the view window's client area a new size, as a user's resize does, and lets the
+    // event loop pass.
+    static void ResizeView(QSize size) {
+        Draw3D->resize(size);
+        QCoreApplication::processEvents();
+    }
+    // The picture and the texts Start gives now.
+    QByteArray StartPicture() {
+        ClickStart();
+        return WholePicture();
+    }
+
+    TFitToWindow* fit = nullptr;
+};
+
+// The picture covers the client area from its corner, at its size, as the window changes; off
+// again, the window, its picture and the picture's pixels are those of start-up.
+TEST_F(FitTest, FitFillsTheClientAreaAndOffGivesBackTheStartUpPicture) {
+    ClickStart();
+    const QByteArray startUp = Picture();
+    ASSERT_EQ(Draw3D->size(), QSize(500, 500));
+
+    fit->SetOn(true);
+    EXPECT_TRUE(fit->IsOn());
+    EXPECT_TRUE(Draw3D->FitsWindow());
+    for (const QSize size : {QSize(800, 300), QSize(300, 700), QSize(1000, 1000)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+        ResizeView(size);
+        EXPECT_EQ(Draw3D->Image->geometry(), QRect(QPoint(0, 0), size));
+        EXPECT_EQ(Draw3D->Panel->geometry(), QRect(QPoint(0, 0), size));
+        EXPECT_EQ(RasterSize(), size);
+        EXPECT_TRUE(OnlyWhiteAndRed());
+        EXPECT_GT(CountNotWhite(Draw3D->Image->Picture()), 0);
+        // Start after the new size draws the very picture the new size drew.
+        const QByteArray resized = WholePicture();
+        EXPECT_TRUE(StartPicture() == resized);
+    }
+
+    fit->SetOn(false);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Draw3D->FitsWindow());
+    EXPECT_EQ(Draw3D->size(), QSize(500, 500));
+    EXPECT_EQ(Draw3D->Panel->geometry(), QRect(0, 0, 500, 500));
+    EXPECT_EQ(Draw3D->Image->geometry(), QRect(1, 1, 500, 500));
+    EXPECT_EQ(RasterSize(), QSize(500, 500));
+    EXPECT_EQ(panel->EditY2->text(), "4.00");
+    EXPECT_TRUE(Picture() == startUp) << "the picture after Fit is not the start-up one";
+    EXPECT_TRUE(StartPicture() == startUp);
+
+    // Off, a resize changes neither the picture nor its place, as it never did.
+    ResizeView({700, 600});
+    EXPECT_EQ(Draw3D->Image->geometry(), QRect(1, 1, 500, 500));
+    EXPECT_TRUE(Picture() == startUp);
+}
+
+// The x edges and the bottom stay; the top edge gives the world window the picture's proportions
+// and the field shows it with its two decimals.
+TEST_F(FitTest, TheTopEdgeIsDerivedFromThePicturesSize) {
+    struct Case {
+        QSize size;
+        const char* top;
+    };
+    const Case cases[] = {
+        {{1000, 500}, "-1.50"}, // -7 + 500 x 11 / 1000
+        {{550, 500}, "3.00"},   {{500, 1000}, "15.00"}, {{600, 500}, "2.17"}, {{500, 500}, "4.00"},
+    };
+    ClickStart();
+    fit->SetOn(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.top);
+        ResizeView(c.size);
+        EXPECT_EQ(panel->EditX1->text(), "-4");
+        EXPECT_EQ(panel->EditX2->text(), "7");
+        EXPECT_EQ(panel->EditY1->text(), "-7");
+        EXPECT_EQ(panel->EditY2->text(), c.top);
+        EXPECT_EQ(Draw3D->Y2, platform::TextToNumber(c.top));
+        // Equal scales along x and y, but for the top edge's rounding: the box keeps its shape.
+        EXPECT_DOUBLE_EQ(Draw3D->ScaleX, c.size.width() / 11.0);
+        const double height = 11.0 * c.size.height() / c.size.width();
+        EXPECT_NEAR(Draw3D->ScaleY, Draw3D->ScaleX, Draw3D->ScaleX * 0.005 / height);
+    }
+}
+
+// At twice the size in both directions the window shows the same world: every sample of the
+// worked example lies, within a pixel, at twice its place.
+TEST_F(FitTest, TheDrawnBoxScalesWithThePicture) {
+    ClickStart();
+    fit->SetOn(true);
+    ResizeView({1000, 1000});
+    ASSERT_EQ(panel->EditY2->text(), "4.00");
+    const platform::Raster& raster = Draw3D->Image->Picture();
+    const auto redNear = [&](Pixel p) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (IsRedAt(raster, 2 * p.x + dx, 2 * p.y + dy))
+                    return true;
+        return false;
+    };
+    for (const Pixel& p : kFirstEdge)
+        EXPECT_TRUE(redNear(p)) << p.x << ", " << p.y;
+    for (const EdgePixels& edge : kWorkedBox)
+        for (const Pixel& p : {edge.first, edge.eleventh, edge.last})
+            EXPECT_TRUE(redNear(p)) << p.x << ", " << p.y;
+}
+
+// However often the size changes before the event loop's next pass, the picture is drawn once,
+// at the latest size; a size the raster has already is not drawn again.
+TEST_F(FitTest, AResizeDrawsOncePerPassAtTheLatestSize) {
+    ClickStart();
+    fit->SetOn(true);
+    QSignalSpy draws(fit, &TFitToWindow::Refitted);
+    for (int width = 510; width <= 900; width += 30)
+        Draw3D->resize(width, 400);
+    EXPECT_EQ(draws.count(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(draws.count(), 1);
+    EXPECT_EQ(RasterSize(), QSize(900, 400));
+    EXPECT_TRUE(StartPicture() == WholePicture());
+
+    // Away and back within one pass: the raster already has the size, and keeps its pixels.
+    const std::uint8_t* pixels = Draw3D->Image->Picture().Row(0);
+    Draw3D->resize(700, 400);
+    Draw3D->resize(900, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(draws.count(), 1);
+    EXPECT_EQ(Draw3D->Image->Picture().Row(0), pixels);
+}
+
+// A new size draws the view the picture showed: texts typed since the last Start wait for the
+// next, and a field that holds no number yet is not reported.
+TEST_F(FitTest, ANewSizeDrawsTheLastViewNotTextsTypedSince) {
+    ClickStart();
+    fit->SetOn(true);
+    ResizeView({800, 450});
+    const QByteArray before = WholePicture();
+    Type(panel->EditAlfa, QStringLiteral("45"));
+    Type(panel->EditD, QStringLiteral("1,5"));
+    ResizeView({640, 480});
+    EXPECT_EQ(panel->EditAlfa->text(), "45");
+    const QByteArray resized = WholePicture();
+
+    Type(panel->EditAlfa, QStringLiteral("20"));
+    Type(panel->EditD, QStringLiteral("9"));
+    EXPECT_TRUE(StartPicture() == resized) << "the new size drew the typed texts";
+    ResizeView({800, 450});
+    EXPECT_TRUE(WholePicture() == before);
+}
+
+// A world-window field being typed into still gets the top edge derived from it, as leaving it
+// derives it, while the picture keeps the view it showed.
+TEST_F(FitTest, TheTopEdgesFieldFollowsTheFieldsWhileThePictureKeepsItsView) {
+    ClickStart();
+    fit->SetOn(true);
+    Type(panel->EditX2, QStringLiteral("18"));
+    ResizeView({1100, 500});
+    EXPECT_EQ(panel->EditY2->text(), "3.00"); // -7 + 500 x 22 / 1100
+    EXPECT_DOUBLE_EQ(Draw3D->X2, 7);
+    EXPECT_EQ(Draw3D->Y2, -2); // -7 + 500 x 11 / 1100
+    Type(panel->EditX2, QStringLiteral("zz"));
+    ResizeView({1000, 500});
+    EXPECT_EQ(panel->EditY2->text(), "3.00"); // the refused field leaves it as it was
+    EXPECT_EQ(Draw3D->Y2, -1.5);
+}
+
+// Before any Start the picture is white at every size.
+TEST_F(FitTest, BeforeAnyStartThePictureIsWhiteAtEverySize) {
+    fit->SetOn(true);
+    ResizeView({720, 380});
+    EXPECT_EQ(RasterSize(), QSize(720, 380));
+    EXPECT_TRUE(AllWhite());
+    EXPECT_EQ(panel->EditY2->text(), "-1.19"); // -7 + 380 x 11 / 720
+}
+
+// A view that faults says so once at a new size, not at every size of a live resize; once a
+// drawing has worked it says so again.
+TEST_F(FitTest, AViewThatFaultsAtANewSizeSaysSoOnce) {
+    fit->SetOn(true);
+    Type(panel->EditX1, QStringLiteral("7")); // an empty world window
+    ASSERT_TRUE(CaptureErrorBox([&] { ClickStart(); }));
+    QStringList boxes;
+    for (const QSize size : {QSize(600, 500), QSize(650, 500), QSize(700, 520)}) {
+        const std::optional<ErrorBoxSeen> box = CaptureErrorBox([&] { ResizeView(size); });
+        if (box)
+            boxes << box->text;
+    }
+    EXPECT_EQ(boxes, QStringList{"Floating point division by zero."});
+    EXPECT_TRUE(AllWhite());
+
+    Type(panel->EditX1, QStringLiteral("-4"));
+    ClickStart();
+    ResizeView({720, 520});
+    EXPECT_GT(CountNotWhite(Draw3D->Image->Picture()), 0);
+    Type(panel->EditX1, QStringLiteral("7"));
+    ASSERT_TRUE(CaptureErrorBox([&] { ClickStart(); }));
+    EXPECT_TRUE(CaptureErrorBox([&] { ResizeView({600, 500}); }));
+}
+
+// Maximised and full screen, the picture is the whole client area; full screen turns Fit on,
+// and Fit off leaves both for the 500 x 500 window.
+TEST_F(FitTest, MaximisedAndFullScreenThePictureFillsTheWindow) {
+    ClickStart();
+    const QByteArray startUp = Picture();
+    const QRect screen = Draw3D->screen()->geometry();
+
+    // The window system carries a new state out in its own time.
+    const auto settled = [] {
+        return QTest::qWaitFor([] { return RasterSize() == Draw3D->size(); });
+    };
+    fit->SetFullScreen(true);
+    EXPECT_TRUE(fit->IsOn());
+    EXPECT_TRUE(fit->IsFullScreen());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Draw3D->size() == screen.size(); }));
+    EXPECT_TRUE(settled());
+    EXPECT_TRUE(StartPicture() == WholePicture());
+
+    fit->SetFullScreen(false);
+    Draw3D->showMaximized();
+    EXPECT_TRUE(QTest::qWaitFor([] { return Draw3D->isMaximized(); }));
+    EXPECT_TRUE(fit->IsOn());
+    EXPECT_FALSE(fit->IsFullScreen());
+    EXPECT_TRUE(settled());
+    EXPECT_GT(Draw3D->width(), 500);
+
+    fit->SetOn(false);
+    EXPECT_TRUE(QTest::qWaitFor([] { return Draw3D->size() == QSize(500, 500); }));
+    EXPECT_FALSE(Draw3D->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+    EXPECT_EQ(RasterSize(), QSize(500, 500));
+    EXPECT_TRUE(Picture() == startUp);
+}
+
+} // namespace
