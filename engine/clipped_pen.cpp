@@ -13,8 +13,8 @@ long double Abs(long double v) {
     return v < 0 ? -v : v;
 }
 
-// Clips the chord from p to q to the box by the parameters along it, measured from p: a clipped
-// point is p plus a fraction of q - p, which keeps its accuracy when p is the nearer end.
+} // namespace
+
 bool ClipFrom(long double px, long double py, long double qx, long double qy, long double left,
               long double top, long double right, long double bottom, long double& u0,
               long double& u1) {
@@ -38,8 +38,6 @@ bool ClipFrom(long double px, long double py, long double qx, long double qy, lo
     }
     return u0 <= u1;
 }
-
-} // namespace
 
 void TClippedPen::Start(platform::Canvas& canvas, TDrawnPaths& drawn, int width, int height,
                         std::uint32_t color, bool record) {

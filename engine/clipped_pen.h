@@ -18,6 +18,13 @@ struct TPenPoint {
     double y = 0;
 };
 
+// Clips the chord from p to q to the box by the parameters along it, measured from p: a clipped
+// point is p plus a fraction of q - p, which keeps its accuracy when p is the nearer end. False
+// when no part of it lies in the box.
+bool ClipFrom(long double px, long double py, long double qx, long double qy, long double left,
+              long double top, long double right, long double bottom, long double& u0,
+              long double& u1);
+
 class TClippedPen {
 public:
     // How far the clip box reaches beyond each side of the picture, in pixels: far enough that

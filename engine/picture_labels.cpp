@@ -1,5 +1,6 @@
 #include "picture_labels.h"
 
+#include "clipped_pen.h"
 #include "extended_vector.h"
 
 namespace {
@@ -9,31 +10,6 @@ constexpr long double kPixelHalf = 0.5L;
 // A rough width of a letter, as a part of the size: the record has no font to measure with, and
 // a side is changed only where this says the text would run off.
 constexpr double kLetterWidth = 0.7;
-
-// Clips the segment from (x0, y0) to (x1, y1) to the box by the parameters along it: false when
-// no part of it lies in the box.
-bool ClipToBox(long double x0, long double y0, long double x1, long double y1, long double left,
-               long double top, long double right, long double bottom, long double& u0,
-               long double& u1) {
-    u0 = 0;
-    u1 = 1;
-    const long double dx = x1 - x0, dy = y1 - y0;
-    const long double starts[4] = {x0 - left, right - x0, y0 - top, bottom - y0};
-    const long double steps[4] = {dx, -dx, dy, -dy};
-    for (int k = 0; k < 4; ++k) {
-        if (steps[k] == 0) {
-            if (starts[k] < 0)
-                return false;
-            continue;
-        }
-        const long double u = -starts[k] / steps[k];
-        if (steps[k] > 0)
-            u0 = u0 > u ? u0 : u;
-        else
-            u1 = u1 < u ? u1 : u;
-    }
-    return u0 <= u1;
-}
 
 // The side along one axis that keeps a text of this extent on [low, high], beside `at`: the one
 // asked for unless only the other keeps it there.
@@ -106,7 +82,7 @@ void RecordCurveLabel(TDrawnPaths& drawn, int firstPath, int endPath, int width,
             const TPoint2D& a = drawn.PointAt(i - 1);
             const TPoint2D& b = drawn.PointAt(i);
             long double u0, u1;
-            if (!ClipToBox(a.x, a.y, b.x, b.y, left, top, right, bottom, u0, u1))
+            if (!ClipFrom(a.x, a.y, b.x, b.y, left, top, right, bottom, u0, u1))
                 continue;
             // Along a straight chord the farthest point is one of the ends of its part inside.
             const long double dx = static_cast<long double>(b.x) - a.x;

@@ -45,28 +45,28 @@ void EngineWork() {
     Draw3D->DrawBox(Box, 255, 0, 0);
 }
 
+// How many allocations the engine's work makes, done `times` over.
+long AllocationsOfEngineWork(int times) {
+    gAllocations = 0;
+    gCounting = true;
+    for (int n = 0; n < times; ++n)
+        EngineWork();
+    gCounting = false;
+    return gAllocations.load();
+}
+
 // The engine's own work allocates nothing. Qt's one request for a repaint, made by the first
 // change after a paint, is the toolkit's and is counted apart.
 TEST_F(PanelTest, EngineWorkOfAStartCommandAllocatesNothing) {
     ClickStart(); // lets Qt set up whatever it keeps for painting
     QCoreApplication::processEvents();
 
-    gAllocations = 0;
-    gCounting = true;
-    for (int n = 0; n < 100; ++n)
-        EngineWork();
-    gCounting = false;
-    const long withRepaintRequest = gAllocations.load();
+    const long withRepaintRequest = AllocationsOfEngineWork(100);
     // However many lines are drawn, the repaint is asked for once: a handful of allocations
     // inside Qt, not one per line or per command.
     EXPECT_LE(withRepaintRequest, 4);
 
-    gAllocations = 0;
-    gCounting = true;
-    for (int n = 0; n < 100; ++n)
-        EngineWork();
-    gCounting = false;
-    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_EQ(AllocationsOfEngineWork(100), 0);
     EXPECT_TRUE(IsRed(182, 257)); // the work was done
 }
 
@@ -86,12 +86,7 @@ TEST_F(PanelTest, EngineWorkInEveryProjectionAllocatesNothing) {
             Draw3D->Guides = true;
             Draw3D->Labels = true;
             EngineWork(); // the repaint request after the last paint, if any
-            gAllocations = 0;
-            gCounting = true;
-            for (int n = 0; n < 20; ++n)
-                EngineWork();
-            gCounting = false;
-            EXPECT_EQ(gAllocations.load(), 0)
+            EXPECT_EQ(AllocationsOfEngineWork(20), 0)
                 << ProjectionName(projection) << ", smooth " << smooth;
             EXPECT_GT(Draw3D->Drawn.LabelCount(), 0);
         }
@@ -117,12 +112,7 @@ TEST_F(PanelTest, EngineWorkAtAFittedSizeAllocatesNothing) {
         QCoreApplication::processEvents();
         ASSERT_EQ(Draw3D->Image->Picture().Width(), size.width());
         EngineWork(); // the repaint request after the last paint, if any
-        gAllocations = 0;
-        gCounting = true;
-        for (int n = 0; n < 20; ++n)
-            EngineWork();
-        gCounting = false;
-        EXPECT_EQ(gAllocations.load(), 0) << size.width() << " x " << size.height();
+        EXPECT_EQ(AllocationsOfEngineWork(20), 0) << size.width() << " x " << size.height();
         EXPECT_GT(CountNotWhite(Draw3D->Image->Picture()), 0);
     }
 }

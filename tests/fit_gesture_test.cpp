@@ -20,14 +20,6 @@ protected:
         ASSERT_EQ(PictureWidget()->size(), size);
     }
 
-    static QByteArray WholePicture() {
-        const platform::Raster& raster = Draw3D->Image->Picture();
-        QByteArray bytes;
-        for (int y = 0; y < raster.Height(); ++y)
-            bytes.append(reinterpret_cast<const char*>(raster.Row(y)), 3 * raster.Width());
-        return bytes;
-    }
-
     // World x at a picture column and world y at a picture row, as the texts place a picture of
     // the picture's size now.
     double WorldXAt(const TViewTexts& t, double column) {

@@ -20,14 +20,6 @@ protected:
         fit = new TFitToWindow(*panel, *Draw3D, Draw3D);
     }
 
-    // The whole raster, whatever its size, row by row without padding.
-    static QByteArray WholePicture() {
-        const platform::Raster& raster = Draw3D->Image->Picture();
-        QByteArray bytes;
-        for (int y = 0; y < raster.Height(); ++y)
-            bytes.append(reinterpret_cast<const char*>(raster.Row(y)), 3 * raster.Width());
-        return bytes;
-    }
     static QSize RasterSize() {
         const platform::Raster& raster = Draw3D->Image->Picture();
         return {raster.Width(), raster.Height()};

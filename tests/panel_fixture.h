@@ -69,6 +69,15 @@ inline std::optional<ErrorBoxSeen> CaptureErrorBox(const std::function<void()>& 
     return seen;
 }
 
+// The view window's whole raster, whatever its size, row by row without padding.
+inline QByteArray WholePicture() {
+    const platform::Raster& raster = Draw3D->Image->Picture();
+    QByteArray bytes;
+    for (int y = 0; y < raster.Height(); ++y)
+        bytes.append(reinterpret_cast<const char*>(raster.Row(y)), 3 * raster.Width());
+    return bytes;
+}
+
 class PanelTest : public ::testing::Test {
 protected:
     void SetUp() override {

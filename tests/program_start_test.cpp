@@ -101,27 +101,26 @@ TEST(ProgramStartDeathTest, UndoIsInTheMenuAndAnOpenedSceneIsAStep) {
     QTemporaryDir dir;
     static std::string scene;
     scene = WriteScene(dir, "fresh.spherebox", kScene);
-    EXPECT_EXIT(RunWith({},
-                        [] {
-                            auto* commands = Draw3D->findChild<ViewCommands*>();
-                            auto* gestures = Draw3D->findChild<TViewGestures*>();
-                            const QList<QAction*> menu = commands->ContextMenu()->actions();
-                            QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
-                            QApplication::sendEvent(Draw3D, &left);
-                            const QString seen =
-                                QStringLiteral("menu %1, %2; steps %3; ")
-                                    .arg(menu.value(0)->text(), menu.value(1)->text())
-                                    .arg(gestures->Steps().count());
-                            commands->OpenScene(QString::fromStdString(scene));
-                            const int opened = static_cast<int>(gestures->Steps().count());
-                            gestures->UndoAction()->trigger();
-                            std::fprintf(stderr, "%safter opening %d, undone to %s\n",
-                                         qPrintable(seen), opened,
-                                         qPrintable(Control_Panel->EditAlfa->text()));
-                            Draw3D->close();
-                        }),
-                ::testing::ExitedWithCode(0),
-                "menu &Undo Turn, &Redo; steps 1; after opening 2, undone to 25");
+    EXPECT_EXIT(
+        RunWith({},
+                [] {
+                    auto* commands = Draw3D->findChild<ViewCommands*>();
+                    auto* gestures = Draw3D->findChild<TViewGestures*>();
+                    const QList<QAction*> menu = commands->ContextMenu()->actions();
+                    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+                    QApplication::sendEvent(Draw3D, &left);
+                    const QString seen = QStringLiteral("menu %1, %2; steps %3; ")
+                                             .arg(menu.value(0)->text(), menu.value(1)->text())
+                                             .arg(gestures->Steps().count());
+                    commands->OpenScene(QString::fromStdString(scene));
+                    const int opened = static_cast<int>(gestures->Steps().count());
+                    gestures->UndoAction()->trigger();
+                    std::fprintf(stderr, "%safter opening %d, undone to %s\n", qPrintable(seen),
+                                 opened, qPrintable(Control_Panel->EditAlfa->text()));
+                    Draw3D->close();
+                }),
+        ::testing::ExitedWithCode(0),
+        "menu &Undo Turn, &Redo; steps 1; after opening 2, undone to 25");
 }
 
 } // namespace

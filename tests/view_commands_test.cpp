@@ -534,15 +534,6 @@ TEST_F(ViewCommandsTest, LabelsNameTheVerticesAndAreAnUndoStep) {
     EXPECT_EQ(gestures->Steps().undoText(), QStringLiteral("Labels"));
 }
 
-// The whole raster, whatever its size, row by row without padding.
-QByteArray WholePicture() {
-    const platform::Raster& raster = Draw3D->Image->Picture();
-    QByteArray bytes;
-    for (int y = 0; y < raster.Height(); ++y)
-        bytes.append(reinterpret_cast<const char*>(raster.Row(y)), 3 * raster.Width());
-    return bytes;
-}
-
 bool FitRemembered() {
     return QSettings(QStringLiteral("spherebox"), QStringLiteral("spherebox"))
         .value(QStringLiteral("view/fit_to_window"))

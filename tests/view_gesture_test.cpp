@@ -149,8 +149,7 @@ TEST_F(GestureTest, CtrlWheelMovesTheEyeByATenthPerNotch) {
         int delta;
         const char* distance;
     };
-    for (const Case c :
-         {Case{120, "8.18182"}, Case{-240, "10.89"}, Case{60, "8.58116"}}) {
+    for (const Case c : {Case{120, "8.18182"}, Case{-240, "10.89"}, Case{60, "8.58116"}}) {
         SetTexts(startUp);
         EXPECT_TRUE(Wheel({300, 100}, c.delta, Qt::ControlModifier));
         TViewTexts expected = startUp;
