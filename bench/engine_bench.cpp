@@ -67,8 +67,8 @@ void MemsetOfPicture(benchmark::State& state, int width, int height) {
 }
 BENCHMARK_CAPTURE(MemsetOfPicture, 2000x2000, 2000, 2000)->Name("BM_Memset/2000x2000");
 
-// A large picture for print or a projector: 2000 x 2000, smooth curves and guides traced at that
-// size, painted antialiased from the recorded drawing.
+// A large picture for print or a projector: 2000 x 2000, smooth curves, guides and labels traced
+// at that size, painted antialiased from the recorded drawing.
 void BM_RenderLarge(benchmark::State& state) {
     static TDraw3D* const view = [] {
         auto* v = new TDraw3D;
@@ -79,6 +79,7 @@ void BM_RenderLarge(benchmark::State& state) {
     view->Projection = TProjection::Orthographic;
     view->Smooth = true;
     view->Guides = true;
+    view->Labels = true;
     for (auto _ : state) {
         view->ClearImage(255, 255, 255);
         view->SetWindow(-4, 7, -7, 4);
