@@ -263,7 +263,7 @@ void TControl_Panel::BoxConstruct() {
     // With Fit to Window the picture's size, which the user changes by resizing the window, sets
     // the top edge: a view put back by undo or opened from a file keeps the picture's proportions.
     if (Draw3D->FitsWindow()) {
-        Draw3D->Y2 = ShownTop(Draw3D->X1, Draw3D->X2, Draw3D->Y1);
+        Draw3D->Y2 = ShownTop(*Draw3D, Draw3D->X1, Draw3D->X2, Draw3D->Y1);
         platform::WriteFieldText(*EditY2, QString::fromStdString(platform::FixedText2(Draw3D->Y2)));
     }
     drawn_ = {true, Box, Alfa, Beta, Draw3D->Distance, Draw3D->X1, Draw3D->X2, Draw3D->Y1};
@@ -272,9 +272,10 @@ void TControl_Panel::BoxConstruct() {
 
 void TControl_Panel::DrawInto(TDraw3D& view, bool deriveTop) {
     ReadParameters(view);
+    // As the top edge's field would hold it, so that a picture saved at a size draws what
+    // --render draws at that size.
     if (deriveTop)
-        view.Y2 =
-            ProportionalTop(view.X1, view.X2, view.Y1, view.Image->width(), view.Image->height());
+        view.Y2 = ShownTop(view, view.X1, view.X2, view.Y1);
     DrawEngineView(view);
 }
 
@@ -295,8 +296,8 @@ void TControl_Panel::DrawEngineView(TDraw3D& view) {
 
 // The field rounds the top edge to two decimals, and Start reads the number back from there: a
 // Start after a new size draws the very same picture as the new size did.
-double TControl_Panel::ShownTop(double x1, double x2, double y1) const {
-    const double top = ProportionalTop(x1, x2, y1, Draw3D->Image->width(), Draw3D->Image->height());
+double TControl_Panel::ShownTop(const TDraw3D& view, double x1, double x2, double y1) {
+    const double top = ProportionalTop(x1, x2, y1, view.Image->width(), view.Image->height());
     return platform::TextToNumber(platform::FixedText2(top)).value_or(top);
 }
 
@@ -315,7 +316,7 @@ void TControl_Panel::DrawAgain() {
     Draw3D->X1 = drawn_.x1;
     Draw3D->X2 = drawn_.x2;
     Draw3D->Y1 = drawn_.y1;
-    Draw3D->Y2 = ShownTop(drawn_.x1, drawn_.x2, drawn_.y1);
+    Draw3D->Y2 = ShownTop(*Draw3D, drawn_.x1, drawn_.x2, drawn_.y1);
     DrawEngineView(*Draw3D);
 }
 

@@ -115,9 +115,9 @@ private:
 
     void BuildControls();
     void ReadParameters(TDraw3D& view);
-    // The top edge that gives this world window the picture's proportions, as the top edge's
-    // field writes it and Start reads it back.
-    double ShownTop(double x1, double x2, double y1) const;
+    // The top edge that gives this world window the proportions of the view's picture, as the
+    // top edge's field writes it and Start reads it back.
+    static double ShownTop(const TDraw3D& view, double x1, double x2, double y1);
     // Clears the view's picture and draws the box with the values its engine holds now, and the
     // labels when they are on.
     void DrawEngineView(TDraw3D& view);
