@@ -52,8 +52,9 @@ QAction* MakeAction(const QString& text, const QKeySequence& shortcut, QObject* 
 }
 
 // Access keys of the projections' names in their submenu, each letter unique there.
-constexpr const char* kProjectionMnemonics[] = {"&Orthographic", "Equi&solid", "&Equidistant",
-                                                "S&tereographic", "&Rectilinear"};
+constexpr const char* kProjectionMnemonics[] = {"&Orthographic",    "Equi&solid",   "&Equidistant",
+                                                "S&tereographic",   "&Rectilinear", "&Cylindrical",
+                                                "E&quirectangular", "&Mercator",    "&Panini"};
 static_assert(std::size(kProjectionMnemonics) == std::size(kProjections));
 
 } // namespace

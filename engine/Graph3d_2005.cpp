@@ -322,7 +322,7 @@ void TDraw3D::DrawBox(TBox box, std::uint8_t red, std::uint8_t green, std::uint8
 }
 
 void TDraw3D::PrepareMapping() {
-    mapping_.Set(Projection, Eye, AxisX, AxisY, AxisZ, ScaleX, ScaleY, ShiftX, ShiftY);
+    mapping_.Set(Projection, Eye, AxisX, AxisY, AxisZ, ScaleX, ScaleY, ShiftX, ShiftY, PaniniD);
     // Culling keeps a little beyond the picture, so that a line that leaves it is drawn as far
     // as its last pixels.
     const platform::Raster& raster = Image->Picture();
@@ -363,7 +363,7 @@ void TDraw3D::DrawBoxChosen(const TBox& box, std::uint8_t red, std::uint8_t gree
         const TVector first = ToVector(box.vertex[edge[0]]);
         const TDirectionCurve segment{false, mapping_.ToFrame(first - eye),
                                       mapping_.ToFrame(ToVector(box.vertex[edge[1]]) - first)};
-        TPiece pieces[3];
+        TPiece pieces[kMaxPieces];
         const int made = SegmentPieces(mapping_, segment.a, segment.b, end, pieces);
         tracer_.BeginCurve();
         for (int k = 0; k < made; ++k) {

@@ -52,6 +52,8 @@ public:
     TDrawnPaths Drawn;
     // What DrawBox draws beyond the plain picture; the defaults leave that picture as it was.
     TProjection Projection = TProjection::Orthographic;
+    // Panini's compression d >= 0: 0 is rectilinear, 1 the classic Panini.
+    double PaniniD = 1;
     bool Smooth = false; // edges sampled until every chord lies within a quarter pixel
     bool Guides = false; // horizon, circle at right angles, centre and vanishing points in grey
     // The names of the vertices and the guides recorded in Drawn as labels. The engine paints no

@@ -83,6 +83,27 @@ void DrawHorizon(const TPictureMapping& mapping, TCurveTracer& tracer) {
         TraceArcs(tracer, horizon, -kPi / 2 + cut, kPi / 2 - cut, 2);
         break;
     }
+    case TProjection::Cylindrical:
+    case TProjection::Equirectangular:
+    case TProjection::Mercator:
+    case TProjection::Panini: {
+        // The horizon crosses the seam straight behind at half a turn either way; a (nearly)
+        // vertical view puts the poles on it, where it breaks, and its image is left out.
+        const long double front = Abs(ahead);
+        if (front <= 0x1p-30L)
+            break;
+        long double end = kPi;
+        long double cut = 0x1p-40L;
+        if (mapping.Projection() == TProjection::Panini && mapping.PaniniD() <= 1) {
+            // Only where cos lambda > -d: tan t = front tan lambda on the horizon.
+            const long double d = mapping.PaniniD();
+            end = atan2l(front * sqrtl(1 - d * d), -d);
+            cut = 0x1p-42L / front;
+        }
+        if (end > cut)
+            TraceArcs(tracer, horizon, -end + cut, end - cut, 4);
+        break;
+    }
     case TProjection::Equisolid:
     case TProjection::Equidistant:
     case TProjection::Stereographic: {
@@ -126,7 +147,8 @@ void DrawGuides(const TPictureMapping& mapping, TCurveTracer& tracer, TClippedPe
     const int horizonFirst = drawn.PathCount();
     DrawHorizon(mapping, tracer);
     const int circleFirst = drawn.PathCount();
-    if (mapping.Projection() != TProjection::Rectilinear) {
+    // The circle is left out of the cylindrical projections, where it would break at the poles.
+    if (mapping.Projection() != TProjection::Rectilinear && !IsCylindrical(mapping.Projection())) {
         // The directions at right angles to the view: one circle around the centre.
         tracer.BeginCurve();
         TraceArcs(tracer, TDirectionCurve{true, {1, 0, 0}, {0, 1, 0}}, 0, 2 * kPi, 4);
@@ -163,15 +185,27 @@ void DrawGuides(const TPictureMapping& mapping, TCurveTracer& tracer, TClippedPe
             continue;
         seen[directions++] = unit;
         for (const long double sign : {1.0L, -1.0L}) {
+            const TVector v = mapping.ToFrame(sign * unit);
             long double x, y;
-            if (!mapping.Pixel(mapping.ToFrame(sign * unit), x, y))
+            if (!mapping.World(v, x, y))
                 continue;
-            DrawVanishingPoint(pen, drawn, width, height, x, y);
-            if (labels)
-                RecordPointLabel(drawn, EdgeFamilyName(box, edge), x, y, width, height, 1, -1,
-                                 static_cast<double>(kVanishingRadius) +
-                                     LabelSize(width, height) / 4,
-                                 kGuideLabelColor);
+            // On the seam straight behind, a picture by longitude shows the direction at both
+            // sides, half a turn to the right and to the left.
+            const bool onSeam = IsCylindrical(mapping.Projection()) &&
+                                mapping.Projection() != TProjection::Panini && v.z < 0 &&
+                                Abs(v.x) <= 0x1p-50L * -v.z;
+            const long double sides[2] = {x, x - (v.x < 0 ? -2 : 2) * kPi * mapping.Radius()};
+            for (int side = 0; side < (onSeam ? 2 : 1); ++side) {
+                const long double worldX = sides[side];
+                long double column, row;
+                mapping.ToPixel(worldX, y, column, row);
+                DrawVanishingPoint(pen, drawn, width, height, column, row);
+                if (labels)
+                    RecordPointLabel(
+                        drawn, EdgeFamilyName(box, edge), column, row, width, height, 1, -1,
+                        static_cast<double>(kVanishingRadius) + LabelSize(width, height) / 4,
+                        kGuideLabelColor);
+            }
         }
     }
 }

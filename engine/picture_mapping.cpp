@@ -54,16 +54,63 @@ long double CosineAtRatio(TProjection projection, long double ratio) {
     case TProjection::Rectilinear:
         return 1 / sqrtl(1 + ratio * ratio);
     case TProjection::Orthographic:
+    case TProjection::Cylindrical:
+    case TProjection::Equirectangular:
+    case TProjection::Mercator:
+    case TProjection::Panini:
         break;
     }
     return -2;
+}
+
+// sin phi at the latitude phi where f(phi) = Y / R takes the value f: tan phi, phi and
+// asinh(tan phi) in the cylindrical, equirectangular and Mercator projections.
+long double SineOfLatitude(TProjection projection, long double f) {
+    // Beyond 2^40 the sine is 1 to the last bit in every one of them.
+    f = std::clamp(f, -0x1p40L, 0x1p40L);
+    switch (projection) {
+    case TProjection::Equirectangular:
+        return sinl(std::clamp(f, -kPi / 2, kPi / 2));
+    case TProjection::Mercator:
+        return tanhl(f);
+    default:
+        return f / sqrtl(1 + f * f);
+    }
+}
+
+// Whether the direction (px, py), not zero, lies strictly inside the sector from (fromX, fromY)
+// counterclockwise to (toX, toY), which spans less than half a turn.
+bool InSector(long double px, long double py, long double fromX, long double fromY, long double toX,
+              long double toY) {
+    return fromX * py - fromY * px > 0 && px * toY - py * toX > 0;
+}
+
+// Whether the sector swept the short way round from the direction (ax, ay) to (bx, by) meets the
+// sector from (fromX, fromY) counterclockwise to (toX, toY), which spans less than half a turn;
+// true when the first sweep is not defined (an end zero, or the two opposite).
+bool SectorsMeet(long double ax, long double ay, long double bx, long double by, long double fromX,
+                 long double fromY, long double toX, long double toY) {
+    if ((ax == 0 && ay == 0) || (bx == 0 && by == 0))
+        return true;
+    const long double turn = ax * by - ay * bx;
+    if (turn == 0 && ax * bx + ay * by < 0)
+        return true;
+    const long double firstX = turn >= 0 ? ax : bx, firstY = turn >= 0 ? ay : by;
+    const long double lastX = turn >= 0 ? bx : ax, lastY = turn >= 0 ? by : ay;
+    // Two such sectors meet when either one's first ray lies in the other.
+    const auto within = [](long double px, long double py, long double ux, long double uy,
+                           long double vx, long double vy) {
+        return ux * py - uy * px >= 0 && px * vy - py * vx >= 0;
+    };
+    return within(firstX, firstY, fromX, fromY, toX, toY) ||
+           within(fromX, fromY, firstX, firstY, lastX, lastY);
 }
 
 } // namespace
 
 void TPictureMapping::Set(TProjection projection, const TPoint3D& eye, const TPoint2D& axisX,
                           const TPoint2D& axisY, const TPoint2D& axisZ, double scaleX,
-                          double scaleY, double shiftX, double shiftY) {
+                          double scaleY, double shiftX, double shiftY, double paniniD) {
     projection_ = projection;
     // Each axis holds a unit vector's components on the picture's right and up directions.
     right_ = {axisX.x, axisY.x, axisZ.x};
@@ -78,11 +125,15 @@ void TPictureMapping::Set(TProjection projection, const TPoint3D& eye, const TPo
     scaleY_ = scaleY;
     shiftX_ = shiftX;
     shiftY_ = shiftY;
-    // g(theta) is at most 1, 2 or pi where the projection bounds it; 4 leaves room for rounding.
-    const long double most = projection == TProjection::Orthographic  ? 1
-                             : projection == TProjection::Equisolid   ? 2
-                             : projection == TProjection::Equidistant ? 4
-                                                                      : 0;
+    paniniD_ = paniniD >= 0 ? std::min<long double>(paniniD, 0x1p60L) : 0;
+    paniniScale_ = radius_ * (paniniD_ + 1);
+    // g(theta) is at most 1, 2 or pi where the projection bounds it, and so are the longitude and
+    // latitude of the equirectangular one; 4 leaves room for rounding.
+    const long double most = projection == TProjection::Orthographic      ? 1
+                             : projection == TProjection::Equisolid       ? 2
+                             : projection == TProjection::Equidistant     ? 4
+                             : projection == TProjection::Equirectangular ? 4
+                                                                          : 0;
     reach_ = most > 0 ? most * (radius_ < 0 ? -radius_ : radius_) *
                                 std::max(std::fabs(scaleX), std::fabs(scaleY)) +
                             std::max(std::fabs(shiftX), std::fabs(shiftY))
@@ -102,6 +153,10 @@ void TPictureMapping::SetShownBox(long double left, long double top, long double
         std::swap(x1, x2);
     if (y1 > y2)
         std::swap(y1, y2);
+    if (IsCylindrical(projection_)) {
+        SetCylindricalBox(x1, y1, x2, y2);
+        return;
+    }
     const long double nearX = std::max({0.0L, x1, -x2}), nearY = std::max({0.0L, y1, -y2});
     const long double farX = std::max(-x1, x2), farY = std::max(-y1, y2);
     const long double scale = radius_ < 0 ? -radius_ : radius_;
@@ -141,6 +196,8 @@ void TPictureMapping::SetShownBox(long double left, long double top, long double
 bool TPictureMapping::Misses(const TVector& a, const TVector& b) const {
     if (!culls_)
         return false;
+    if (IsCylindrical(projection_))
+        return MissesCylindrical(a, b);
     long double most, least;
     if (!CosineRange(a, b, most, least))
         return false;
@@ -166,18 +223,127 @@ bool TPictureMapping::Misses(const TVector& a, const TVector& b) const {
     const long double sign = radius_ < 0 ? -1 : 1;
     const long double ax = sign * a.x, ay = sign * a.y;
     const long double bx = sign * b.x, by = sign * b.y;
-    if ((ax == 0 && ay == 0) || (bx == 0 && by == 0))
+    return !SectorsMeet(ax, ay, bx, by, sectorFromX_, sectorFromY_, sectorToX_, sectorToY_);
+}
+
+void TPictureMapping::SetCylindricalBox(long double x1, long double y1, long double x2,
+                                        long double y2) {
+    if (projection_ == TProjection::Panini) {
+        SetPaniniBox(x1, y1, x2, y2);
+        return;
+    }
+    // The longitudes and the values f(phi) = Y / R the box spans; a negative radius turns the
+    // picture by half a turn.
+    long double lambda1 = x1 / radius_, lambda2 = x2 / radius_;
+    long double f1 = y1 / radius_, f2 = y2 / radius_;
+    if (lambda1 > lambda2)
+        std::swap(lambda1, lambda2);
+    if (f1 > f2)
+        std::swap(f1, f2);
+    sinLowest_ = SineOfLatitude(projection_, f1);
+    sinHighest_ = SineOfLatitude(projection_, f2);
+    // Longitudes lie within half a turn either way; the margin covers their rounding.
+    const long double margin = 0x1p-40L;
+    lambda1 = std::clamp(lambda1 - margin, -kPi, kPi);
+    lambda2 = std::clamp(lambda2 + margin, -kPi, kPi);
+    SetLongitudes(lambda1, lambda2);
+    culls_ = true;
+}
+
+void TPictureMapping::SetLongitudes(long double lambda1, long double lambda2) {
+    // Less than half a turn: a sector every arc must meet; more, but not the whole turn: the rest
+    // is a sector of less than half a turn, and an arc with both ends in it lies in it.
+    const long double span = lambda2 - lambda1;
+    longitudes_ = span < kPi                     ? kLongitudesWithin
+                  : span > kPi && span < 2 * kPi ? kLongitudesBeyond
+                                                 : kLongitudesAll;
+    const long double from = longitudes_ == kLongitudesBeyond ? lambda2 : lambda1;
+    const long double to = longitudes_ == kLongitudesBeyond ? lambda1 : lambda2;
+    longitudeFromC_ = cosl(from);
+    longitudeFromS_ = sinl(from);
+    longitudeToC_ = cosl(to);
+    longitudeToS_ = sinl(to);
+}
+
+void TPictureMapping::SetPaniniBox(long double x1, long double y1, long double x2, long double y2) {
+    // In units of R (d + 1): u = sin lambda / (d + cos lambda) and w = tan phi / (d + cos lambda).
+    const long double d = paniniD_;
+    long double u1 = x1 / paniniScale_, u2 = x2 / paniniScale_;
+    long double w1 = y1 / paniniScale_, w2 = y2 / paniniScale_;
+    if (u1 > u2)
+        std::swap(u1, u2);
+    if (w1 > w2)
+        std::swap(w1, w2);
+    paniniW1_ = w1;
+    paniniW2_ = w2;
+    sinLowest_ = -2;
+    sinHighest_ = 2;
+    // For d <= 1, u grows with the longitude, lambda = atan u + asin(u d / sqrt(1 + u^2)); for a
+    // larger d the back folds over the front, and every longitude counts.
+    long double lambda1 = -kPi, lambda2 = kPi;
+    if (d <= 1) {
+        const auto longitude = [d](long double u) {
+            u = std::clamp(u, -0x1p40L, 0x1p40L);
+            return atanl(u) + asinl(std::clamp(u * d / sqrtl(1 + u * u), -1.0L, 1.0L));
+        };
+        const long double margin = 0x1p-40L;
+        lambda1 = std::clamp(longitude(u1) - margin, -kPi, kPi);
+        lambda2 = std::clamp(longitude(u2) + margin, -kPi, kPi);
+    }
+    SetLongitudes(lambda1, lambda2);
+    // 1 / (d + cos lambda) over those longitudes, cos being largest at 0 and least at an end;
+    // unbounded (-1) where the longitudes reach cos lambda = -d.
+    const long double cosMost =
+        lambda1 <= 0 && lambda2 >= 0 ? 1 : std::max(cosl(lambda1), cosl(lambda2));
+    const long double cosLeast = std::min(cosl(lambda1), cosl(lambda2));
+    if (!(d + cosMost > 0))
+        return; // no visible longitude in reach: culled by longitude alone, were it set
+    sigmaLeast_ = 1 / (d + cosMost);
+    sigmaMost_ = d + cosLeast > 0x1p-30L ? 1 / (d + cosLeast) : -1;
+    culls_ = true;
+}
+
+bool TPictureMapping::MissesCylindrical(const TVector& a, const TVector& b) const {
+    // The latitude's sine is the cosine of the angle from the up direction: CosineRange with
+    // the axes turned so that up takes the view's place.
+    long double most, least;
+    if (!CosineRange({a.z, a.x, a.y}, {b.z, b.x, b.y}, most, least))
         return false;
-    const long double turn = ax * by - ay * bx;
-    if (turn == 0 && ax * bx + ay * by < 0)
+    if (most < sinLowest_ - kCullMargin || least > sinHighest_ + kCullMargin)
+        return true;
+    if (projection_ == TProjection::Panini) {
+        // w = tan phi / (d + cos lambda) over the arc's directions within the box's longitudes:
+        // its largest is at most the largest tan phi times the largest or least factor, as the
+        // tangent's sign says, and its least at least the least tan phi times the other.
+        const auto tangent = [](long double sine) {
+            return sine / sqrtl(std::max(0x1p-120L, 1 - sine * sine));
+        };
+        const long double tanMost = tangent(std::min(most, 1.0L));
+        const long double tanLeast = tangent(std::max(least, -1.0L));
+        const auto margin = [](long double w) { return 0x1p-40L * (1 + (w < 0 ? -w : w)); };
+        const bool top = most < 1 && (tanMost < 0 || sigmaMost_ > 0);
+        if (top) {
+            const long double wMost = tanMost * (tanMost < 0 ? sigmaLeast_ : sigmaMost_);
+            if (wMost < paniniW1_ - margin(paniniW1_))
+                return true;
+        }
+        const bool bottom = least > -1 && (tanLeast > 0 || sigmaMost_ > 0);
+        if (bottom) {
+            const long double wLeast = tanLeast * (tanLeast > 0 ? sigmaLeast_ : sigmaMost_);
+            if (wLeast > paniniW2_ + margin(paniniW2_))
+                return true;
+        }
+    }
+    // The arc's track on the level plane runs round the up direction the short way from a's
+    // longitude to b's, as a direction (cos, sin) = (z, x).
+    switch (longitudes_) {
+    case kLongitudesWithin:
+        return !SectorsMeet(a.z, a.x, b.z, b.x, longitudeFromC_, longitudeFromS_, longitudeToC_,
+                            longitudeToS_);
+    case kLongitudesBeyond:
+        return InSector(a.z, a.x, longitudeFromC_, longitudeFromS_, longitudeToC_, longitudeToS_) &&
+               InSector(b.z, b.x, longitudeFromC_, longitudeFromS_, longitudeToC_, longitudeToS_);
+    default:
         return false;
-    const long double fromX = turn >= 0 ? ax : bx, fromY = turn >= 0 ? ay : by;
-    const long double toX = turn >= 0 ? bx : ax, toY = turn >= 0 ? by : ay;
-    // Two such sectors meet when either one's first ray lies in the other.
-    const auto within = [](long double px, long double py, long double ux, long double uy,
-                           long double vx, long double vy) {
-        return ux * py - uy * px >= 0 && px * vy - py * vx >= 0;
-    };
-    return !within(fromX, fromY, sectorFromX_, sectorFromY_, sectorToX_, sectorToY_) &&
-           !within(sectorFromX_, sectorFromY_, fromX, fromY, toX, toY);
+    }
 }

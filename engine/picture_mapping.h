@@ -14,12 +14,16 @@
 class TPictureMapping {
 public:
     // Takes the projection, the eye, the picture axes and the pixel mapping as the view window
-    // holds them.
+    // holds them, and Panini's compression d (used by that projection alone; a negative or
+    // undefined d counts as 0, and a d beyond 2^60 as 2^60).
     void Set(TProjection projection, const TPoint3D& eye, const TPoint2D& axisX,
              const TPoint2D& axisY, const TPoint2D& axisZ, double scaleX, double scaleY,
-             double shiftX, double shiftY);
+             double shiftX, double shiftY, double paniniD = 1);
 
     TProjection Projection() const { return projection_; }
+    long double PaniniD() const { return paniniD_; }
+    // R = |Eye| - 1, signed.
+    long double Radius() const { return radius_; }
     // The largest size a pixel column or row of any direction can reach (with room for
     // rounding), or infinity where the projection leaves the picture unbounded.
     long double PixelReach() const { return reach_; }
@@ -62,10 +66,20 @@ public:
     // True when no direction on the arc from a to b (in the view's frame; the shorter arc, less
     // than half a turn) has its image in the shown box: the image of the arc lies wholly outside
     // the ring of distances from the centre that the box spans, or outside the sector of
-    // azimuths it spans.
+    // azimuths it spans; in the cylindrical projections, outside the band of latitudes or the
+    // sector of longitudes the box spans.
     bool Misses(const TVector& a, const TVector& b) const;
 
 private:
+    // World for the cylindrical projections.
+    template <TProjection kProjection>
+    [[gnu::always_inline]] bool CylindricalWorld(const TVector& v, long double& x,
+                                                 long double& y) const;
+    // SetShownBox and Misses for the cylindrical projections, the box given in world units.
+    void SetCylindricalBox(long double x1, long double y1, long double x2, long double y2);
+    bool MissesCylindrical(const TVector& a, const TVector& b) const;
+    void SetPaniniBox(long double x1, long double y1, long double x2, long double y2);
+
     TProjection projection_ = TProjection::Orthographic;
     TVector right_, up_, forward_;
     long double radius_ = 0;
@@ -81,7 +95,22 @@ private:
     // the centre lies outside the box.
     bool sectorCulls_ = false;
     long double sectorFromX_ = 0, sectorFromY_ = 0, sectorToX_ = 0, sectorToY_ = 0;
+    // Panini's compression, and R (d + 1).
+    long double paniniD_ = 1, paniniScale_ = 0;
+    // In the cylindrical projections, the sines of the least and greatest latitude the box spans;
+    // and a sector of longitudes as directions (cos, sin), from the first counterclockwise to the
+    // last: the box's when it spans less than half a turn, the rest of the turn when that does.
+    void SetLongitudes(long double lambda1, long double lambda2);
+    long double sinLowest_ = -2, sinHighest_ = 2;
+    enum { kLongitudesAll, kLongitudesWithin, kLongitudesBeyond } longitudes_ = kLongitudesAll;
+    long double longitudeFromC_ = 0, longitudeFromS_ = 0, longitudeToC_ = 0, longitudeToS_ = 0;
+    // In Panini's, the box's values of w = Y / (R (d + 1)), and the least and greatest factor
+    // 1 / (d + cos lambda) over its longitudes (-1: unbounded).
+    long double paniniW1_ = 0, paniniW2_ = 0, sigmaLeast_ = 0, sigmaMost_ = -1;
 };
+
+// Half a turn, as the extended value nearest to pi.
+inline constexpr long double kHalfTurn = 3.14159265358979323846264338327950288L;
 
 // A direction closer than this (as a fraction of its length) to straight behind the eye has no
 // image where that point has none: its side of the ray is decided by rounding alone.
@@ -96,7 +125,9 @@ inline bool TPictureMapping::WorldAs(const TVector& v, long double& x, long doub
     // where it can be avoided; n + z is formed without cancellation on either side of the eye's
     // plane.
     long double h = 0;
-    if constexpr (kProjection == TProjection::Rectilinear) {
+    if constexpr (IsCylindrical(kProjection)) {
+        return CylindricalWorld<kProjection>(v, x, y);
+    } else if constexpr (kProjection == TProjection::Rectilinear) {
         if (!(pz > 0)) // behind the eye's plane, or the eye itself
             return false;
         h = 1 / pz;
@@ -135,6 +166,47 @@ inline bool TPictureMapping::WorldAs(const TVector& v, long double& x, long doub
     x = k * px;
     y = k * py;
     return true;
+}
+
+// Longitude lambda = atan2(x, z) and latitude phi = atan2(y, rho), rho = sqrt(x^2 + z^2), each
+// through AngleOverHeight (x atan2(|x|, z) / |x| keeps the sign of x); Panini needs neither
+// angle, only rho (d + cos lambda) = d rho + z.
+template <TProjection kProjection>
+inline bool TPictureMapping::CylindricalWorld(const TVector& v, long double& x,
+                                              long double& y) const {
+    const long double px = v.x, py = v.y, pz = v.z;
+    const long double rho2 = px * px + pz * pz;
+    if (rho2 == 0) // the eye, or straight up or down, where every longitude meets
+        return false;
+    const long double rho = sqrtl(rho2);
+    if constexpr (kProjection == TProjection::Panini) {
+        const long double w = paniniD_ * rho + pz;
+        if (!(w > 0)) // where cos lambda <= -d the image has run off to infinity
+            return false;
+        const long double k = paniniScale_ / w;
+        x = k * px;
+        y = k * py;
+        return true;
+    } else {
+        // On the seam, straight behind, the longitude is half a turn: the right-hand side.
+        const long double lambda = px != 0  ? px * AngleOverHeight(fabsl(px), pz)
+                                   : pz > 0 ? 0.0L
+                                            : kHalfTurn;
+        x = radius_ * lambda;
+        if constexpr (kProjection == TProjection::Cylindrical) {
+            y = radius_ * (py / rho);
+        } else if constexpr (kProjection == TProjection::Equirectangular) {
+            y = py != 0 ? radius_ * (py * AngleOverHeight(fabsl(py), rho)) : 0.0L;
+        } else {
+            // asinh(s / rho) = log1p((s + n - rho) / rho), n - rho = s^2 / (n + rho): no
+            // cancellation on either side.
+            const long double s = fabsl(py);
+            const long double n = sqrtl(rho2 + py * py);
+            const long double m = log1pl(s * (1 + s / (n + rho)) / rho);
+            y = radius_ * (py < 0 ? -m : m);
+        }
+        return true;
+    }
 }
 
 inline bool TPictureMapping::World(const TVector& v, long double& x, long double& y) const {

@@ -12,6 +12,14 @@ const char* ProjectionName(TProjection projection) {
         return "stereographic";
     case TProjection::Rectilinear:
         return "rectilinear";
+    case TProjection::Cylindrical:
+        return "cylindrical";
+    case TProjection::Equirectangular:
+        return "equirectangular";
+    case TProjection::Mercator:
+        return "mercator";
+    case TProjection::Panini:
+        return "panini";
     }
     return "orthographic";
 }

@@ -5,20 +5,38 @@
 #include <string_view>
 #include <type_traits>
 
-// How a direction seen from the eye at the angle theta from the viewing direction is placed at
-// the distance R g(theta) from the picture's centre.
+// How a direction seen from the eye is placed on the picture. The first five are radially
+// symmetric: the direction at the angle theta from the viewing direction lands at the distance
+// R g(theta) from the picture's centre. The others are cylindrical: they place the direction by
+// its longitude lambda around the picture's up direction (0 straight ahead, positive to the
+// right, up to half a turn straight behind) and its latitude phi above the level through the
+// view.
 enum class TProjection {
-    Orthographic,  // g = sin theta: the sphere seen straight on from the front
-    Equisolid,     // g = 2 sin(theta / 2)
-    Equidistant,   // g = theta
-    Stereographic, // g = 2 tan(theta / 2)
-    Rectilinear,   // g = tan theta: ordinary linear perspective
+    Orthographic,    // g = sin theta: the sphere seen straight on from the front
+    Equisolid,       // g = 2 sin(theta / 2)
+    Equidistant,     // g = theta
+    Stereographic,   // g = 2 tan(theta / 2)
+    Rectilinear,     // g = tan theta: ordinary linear perspective
+    Cylindrical,     // (R lambda, R tan phi): verticals stay straight
+    Equirectangular, // (R lambda, R phi): the whole sphere on a rectangle
+    Mercator,        // (R lambda, R asinh(tan phi))
+    // (R S sin lambda, R S tan phi) with S = (d + 1) / (d + cos lambda) for a compression d >= 0;
+    // d = 0 is rectilinear
+    Panini,
 };
 
 // Every projection, in the order a menu lists them.
-inline constexpr TProjection kProjections[] = {TProjection::Orthographic, TProjection::Equisolid,
-                                               TProjection::Equidistant, TProjection::Stereographic,
-                                               TProjection::Rectilinear};
+inline constexpr TProjection kProjections[] = {
+    TProjection::Orthographic,    TProjection::Equisolid,   TProjection::Equidistant,
+    TProjection::Stereographic,   TProjection::Rectilinear, TProjection::Cylindrical,
+    TProjection::Equirectangular, TProjection::Mercator,    TProjection::Panini};
+
+// Whether the projection places directions by longitude and latitude, with a seam straight
+// behind the eye, rather than around the picture's centre.
+constexpr bool IsCylindrical(TProjection projection) {
+    return projection == TProjection::Cylindrical || projection == TProjection::Equirectangular ||
+           projection == TProjection::Mercator || projection == TProjection::Panini;
+}
 
 // Calls f with the projection as a compile-time constant (a std::integral_constant), so that a
 // loop over many samples chooses the projection once and holds only that projection's
@@ -34,6 +52,14 @@ template <class F> decltype(auto) WithProjection(TProjection projection, F&& f) 
         return f(std::integral_constant<P, P::Stereographic>{});
     case P::Rectilinear:
         return f(std::integral_constant<P, P::Rectilinear>{});
+    case P::Cylindrical:
+        return f(std::integral_constant<P, P::Cylindrical>{});
+    case P::Equirectangular:
+        return f(std::integral_constant<P, P::Equirectangular>{});
+    case P::Mercator:
+        return f(std::integral_constant<P, P::Mercator>{});
+    case P::Panini:
+        return f(std::integral_constant<P, P::Panini>{});
     case P::Orthographic:
         break;
     }

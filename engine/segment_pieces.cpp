@@ -22,14 +22,14 @@ long double Abs(long double v) {
 } // namespace
 
 int SegmentPieces(const TPictureMapping& mapping, const TVector& start, const TVector& step,
-                  long double end, TPiece pieces[3]) {
+                  long double end, TPiece pieces[kMaxPieces]) {
     const long double length2 = Dot(step, step);
     if (length2 == 0)
         return 0;
     const TVector finish = start + end * step;
     const long double farthest2 = std::max(Dot(start, start), Dot(finish, finish));
     long double first = 0, last = end;
-    Break breaks[2];
+    Break breaks[kMaxPieces - 1];
     int count = 0;
     // A pass at distance d (in units of the parameter) counts as through when d <= 2^-44 or
     // d <= 16 times the rounding 2^-62 farthest / length; compared in squares, so that a segment
@@ -62,7 +62,53 @@ int SegmentPieces(const TPictureMapping& mapping, const TVector& start, const TV
             const long double pass = sqrtl(cross2) / length2;
             breaks[count++] = {-Dot(start, step) / length2, kCutFactor * std::max(pass, rounding)};
         }
-        if (mapping.Projection() != TProjection::Orthographic) {
+        if (IsCylindrical(mapping.Projection())) {
+            // The segment's track on the level plane, and its nearest approach to the up
+            // direction, where the poles lie.
+            const long double sx = start.x, sz = start.z, dx = step.x, dz = step.z;
+            const long double level2 = dx * dx + dz * dz;
+            const long double levelCross = sx * dz - sz * dx;
+            if (level2 > 0 && through(levelCross * levelCross, level2)) {
+                const long double rounding = kRounding * sqrtl(farthest2 / level2);
+                const long double pass = Abs(levelCross) / level2;
+                breaks[count++] = {-(sx * dx + sz * dz) / level2,
+                                   kCutFactor * std::max(pass, rounding)};
+            }
+            const long double d = mapping.PaniniD();
+            const long double scale = kCutFactor * kRounding * sqrtl(farthest2);
+            if (mapping.Projection() != TProjection::Panini) {
+                // The seam, x = 0 behind the eye.
+                if (dx != 0) {
+                    const long double at = -sx / dx;
+                    if (sz + at * dz < 0)
+                        breaks[count++] = {at, scale / Abs(dx)};
+                }
+            } else if (d <= 1) {
+                // Panini's directions without image, where d rho + z <= 0: for d < 1 a wedge of
+                // less than half a turn around straight behind, between the half-planes at
+                // cos lambda = -d, for d = 1 the seam itself. In a wedge of less than half a turn
+                // a segment spends one interval, whose ends each constraint moves a hair outwards.
+                const long double s = sqrtl(std::max(0.0L, 1 - d * d));
+                const long double constraints[3][2] = {{-s * sz - d * sx, -s * dz - d * dx},
+                                                       {-s * sz + d * sx, -s * dz + d * dx},
+                                                       {-sz, -dz}};
+                long double from = -1, to = end + 1;
+                bool empty = false;
+                for (const auto& g : constraints) {
+                    if (g[1] == 0) {
+                        empty = empty || g[0] < 0;
+                        continue;
+                    }
+                    const long double root = -g[0] / g[1], cut = scale / Abs(g[1]);
+                    if (g[1] > 0)
+                        from = std::max(from, root - cut);
+                    else
+                        to = std::min(to, root + cut);
+                }
+                if (!empty && from < to)
+                    breaks[count++] = {(from + to) / 2, (to - from) / 2};
+            }
+        } else if (mapping.Projection() != TProjection::Orthographic) {
             // The segment's track on the picture plane, and its nearest approach to the centre.
             const long double sx = start.x, sy = start.y, dx = step.x, dy = step.y;
             const long double planar2 = dx * dx + dy * dy;
@@ -76,8 +122,9 @@ int SegmentPieces(const TPictureMapping& mapping, const TVector& start, const TV
                 }
             }
         }
-        if (count == 2 && breaks[1].at < breaks[0].at)
-            std::swap(breaks[0], breaks[1]);
+        for (int k = 1; k < count; ++k)
+            for (int j = k; j > 0 && breaks[j].at < breaks[j - 1].at; --j)
+                std::swap(breaks[j], breaks[j - 1]);
     }
 
     // Where the segment crosses the eye's plane, when it does.

@@ -23,7 +23,7 @@ struct BreakCase {
 };
 
 // Every segment lies in a plane through the view's axis, so that its image is a straight line
-// through the centre in all five projections and 21 samples follow it exactly.
+// through the centre in the five radially symmetric projections and 21 samples follow it exactly.
 constexpr BreakCase kCases[] = {
     {"passing straight behind the eye", {-3, -30, -15}, {-3, 30, 15}, false, 0.5L},
     {"from the front to straight behind and on", {4, -2, -1}, {-11, 3, 1.5}, false, 0.4L},
@@ -86,6 +86,10 @@ TEST_F(BreaksTest, EdgesThroughBreaksDrawOnlyTheirImage) {
                     view.ClearImage(255, 255, 255);
                     if (projection == TProjection::Orthographic && !smooth)
                         continue; // today's drawing, faults included
+                    // A picture by longitude curves these images, which 21 samples only
+                    // approach; its breaks are checked in its own tests.
+                    if (IsCylindrical(projection) && !smooth)
+                        continue;
                     ASSERT_NO_THROW(view.DrawBox(BoxOfOneSegment(p, q), 255, 0, 0)) << label;
                     EXPECT_FALSE(FaultFlagsPending()) << label;
                     const platform::Raster& raster = view.Image->Picture();

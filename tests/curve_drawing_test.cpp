@@ -141,7 +141,7 @@ protected:
         view.SetWindow(-10, 10, -10, 10);
         view.SetViewpoint(view.Eye, 0, 0, 9);
     }
-    int Pieces(TProjection projection, TVector from, TVector to, TPiece pieces[3]) {
+    int Pieces(TProjection projection, TVector from, TVector to, TPiece pieces[kMaxPieces]) {
         mapping.Set(projection, view.Eye, view.AxisX, view.AxisY, view.AxisZ, view.ScaleX,
                     view.ScaleY, view.ShiftX, view.ShiftY);
         const TVector eye = ToVector(view.Eye);
@@ -172,7 +172,7 @@ TEST_F(PiecesTest, BreaksFallWhereTheImageBreaks) {
     };
     for (const Case& c : cases) {
         const std::string label = std::string(c.name) + ", " + ProjectionName(c.projection);
-        TPiece pieces[3];
+        TPiece pieces[kMaxPieces];
         const int count = Pieces(c.projection, c.from, c.to, pieces);
         ASSERT_EQ(count, c.count) << label;
         if (count == 0)
@@ -190,7 +190,7 @@ TEST_F(PiecesTest, BreaksFallWhereTheImageBreaks) {
 
 // Linear perspective keeps what lies in front of the eye's plane, up to a hair from it.
 TEST_F(PiecesTest, RectilinearKeepsTheFrontOfTheEyesPlane) {
-    TPiece pieces[3];
+    TPiece pieces[kMaxPieces];
     ASSERT_EQ(Pieces(TProjection::Rectilinear, {5, 1, 1}, {13, 1, 1}, pieces), 1);
     EXPECT_EQ(pieces[0].first, 0);
     EXPECT_LT(pieces[0].last, 0.5L);
@@ -204,7 +204,7 @@ TEST_F(PiecesTest, RectilinearKeepsTheFrontOfTheEyesPlane) {
 
 // Where the orthographic image turns back at the sphere's rim, the piece says so.
 TEST_F(PiecesTest, OrthographicPiecesFoldAtTheEyesPlane) {
-    TPiece pieces[3];
+    TPiece pieces[kMaxPieces];
     ASSERT_EQ(Pieces(TProjection::Orthographic, {5, 1, 1}, {13, 1, 1}, pieces), 1);
     EXPECT_TRUE(pieces[0].folds);
     EXPECT_NEAR(static_cast<double>(pieces[0].fold), 0.5, 1e-15);

@@ -148,6 +148,9 @@ TEST_F(GuidesTest, VanishingPointsAreWhereParallelEdgesHead) {
         view.ClearImage(255, 255, 255);
         view.DrawBox(InitialBox(), 255, 0, 0);
         ASSERT_GT(view.Drawn.CircleCount(), 0) << ProjectionName(p);
+        const double radius =
+            std::sqrt(view.Eye.x * view.Eye.x + view.Eye.y * view.Eye.y + view.Eye.z * view.Eye.z) -
+            1;
         for (int k = 0; k < view.Drawn.CircleCount(); ++k) {
             const TDrawnPaths::Circle& c = view.Drawn.CircleAt(k);
             // A point far along some edge's line, in one of the cube's three directions.
@@ -162,6 +165,15 @@ TEST_F(GuidesTest, VanishingPointsAreWhereParallelEdgesHead) {
                     const double x = view.ScaleX * q.x + view.ShiftX;
                     const double y = view.ShiftY - view.ScaleY * q.y;
                     matched = matched || std::hypot(x - c.x, y - c.y) < 1e-3;
+                    // The vertical edges head for the seam straight behind, which a picture by
+                    // longitude shows at both sides, a whole turn apart.
+                    if (IsCylindrical(p) && p != TProjection::Panini)
+                        for (const double turn : {-1.0, 1.0})
+                            matched =
+                                matched ||
+                                std::hypot(x + turn * 2 * 3.14159265358979 * radius * view.ScaleX -
+                                               c.x,
+                                           y - c.y) < 1e-3;
                 }
             }
             EXPECT_TRUE(matched) << ProjectionName(p) << ": circle " << k;

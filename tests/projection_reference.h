@@ -1,7 +1,8 @@
 #pragma once
 // The projections as their defining formulas, R g(theta) (x, y) / rho with theta from atan2 and g
-// by its trigonometric definition, computed apart from the engine's own algebraic forms: the
-// true image that the engine's pictures are checked against.
+// by its trigonometric definition, or the cylindrical ones from longitude and latitude by atan2,
+// computed apart from the engine's own algebraic forms: the true image that the engine's
+// pictures are checked against.
 
 #include <algorithm>
 #include <cmath>
@@ -20,8 +21,8 @@ class ReferenceProjection {
 public:
     // Takes the eye, axes and pixel mapping the view holds now.
     ReferenceProjection(const TDraw3D& view, TProjection projection)
-        : projection_(projection), scaleX_(view.ScaleX), scaleY_(view.ScaleY), shiftX_(view.ShiftX),
-          shiftY_(view.ShiftY) {
+        : projection_(projection), paniniD_(view.PaniniD), scaleX_(view.ScaleX),
+          scaleY_(view.ScaleY), shiftX_(view.ShiftX), shiftY_(view.ShiftY) {
         eye_[0] = view.Eye.x;
         eye_[1] = view.Eye.y;
         eye_[2] = view.Eye.z;
@@ -54,13 +55,47 @@ public:
             if (theta >= 1.57079632679489661923L)
                 return std::nullopt;
             return std::tan(theta);
+        default: // the cylindrical projections, which CylindricalWorld places
+            break;
         }
         return std::nullopt;
+    }
+
+    // Picture-plane point in world units of the direction (x, y, z) in the view's frame in a
+    // cylindrical projection, or nothing where it has none: at the poles and, in Panini's,
+    // where cos lambda <= -d.
+    std::optional<ReferencePoint> CylindricalWorld(long double x, long double y,
+                                                   long double z) const {
+        const long double level = std::hypot(x, z);
+        if (level == 0)
+            return std::nullopt;
+        // Straight behind lies on the right-hand side of the seam, at half a turn.
+        const long double lambda = std::atan2(x == 0 ? 0.0L : x, z);
+        const long double phi = std::atan2(y, level);
+        switch (projection_) {
+        case TProjection::Cylindrical:
+            return ReferencePoint{radius_ * lambda, radius_ * std::tan(phi)};
+        case TProjection::Equirectangular:
+            return ReferencePoint{radius_ * lambda, radius_ * phi};
+        case TProjection::Mercator:
+            return ReferencePoint{radius_ * lambda, radius_ * std::asinh(std::tan(phi))};
+        case TProjection::Panini: {
+            const long double below = paniniD_ + std::cos(lambda);
+            if (!(below > 0))
+                return std::nullopt;
+            const long double s = (paniniD_ + 1) / below;
+            return ReferencePoint{radius_ * s * std::sin(lambda), radius_ * s * std::tan(phi)};
+        }
+        default:
+            return std::nullopt;
+        }
     }
 
     // Picture-plane point in world units of the direction d from the eye.
     std::optional<ReferencePoint> WorldOfDirection(const long double d[3]) const {
         const long double x = Dot(d, right_), y = Dot(d, up_), z = Dot(d, forward_);
+        if (IsCylindrical(projection_))
+            return CylindricalWorld(x, y, z);
         const long double rho = std::hypot(x, y);
         const long double theta = std::atan2(rho, z);
         if (rho == 0 && z <= 0)
@@ -143,6 +178,7 @@ private:
     }
 
     TProjection projection_;
+    long double paniniD_;
     long double eye_[3], right_[3], up_[3], forward_[3];
     long double radius_ = 0;
     long double scaleX_, scaleY_, shiftX_, shiftY_;

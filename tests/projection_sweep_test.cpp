@@ -39,7 +39,7 @@ TEST_F(ViewWindowTest, NewProjectionsNeverFaultWhateverTheBoxAndView) {
     int drawn = 0;
     for (int n = 0; n < 4000; ++n) {
         SCOPED_TRACE("case " + std::to_string(n));
-        const TProjection projection = kProjections[n % 5];
+        const TProjection projection = kProjections[n % std::size(kProjections)];
         view.Projection = projection;
         view.Smooth = (n / 5) % 2 == 1;
         view.Guides = (n / 10) % 2 == 1;

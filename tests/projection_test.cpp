@@ -13,8 +13,10 @@ namespace {
 constexpr long double kPi = 3.14159265358979323846264338327950288L;
 
 TEST(ProjectionNames, EveryNameParsesBackToItsProjection) {
-    const char* const expected[] = {"orthographic", "equisolid", "equidistant", "stereographic",
-                                    "rectilinear"};
+    const char* const expected[] = {"orthographic",    "equisolid",   "equidistant",
+                                    "stereographic",   "rectilinear", "cylindrical",
+                                    "equirectangular", "mercator",    "panini"};
+    static_assert(std::size(expected) == std::size(kProjections));
     int i = 0;
     for (const TProjection p : kProjections) {
         EXPECT_STREQ(ProjectionName(p), expected[i++]);
@@ -161,7 +163,10 @@ TEST_F(ProjectionTest, PointsWithoutImage) {
         ASSERT_TRUE(ahead) << name;
         EXPECT_NEAR(ahead->x, 0, 1e-14) << name;
         EXPECT_NEAR(ahead->y, 0, 1e-14) << name;
-        const bool behindHasImage = p == TProjection::Orthographic;
+        // Straight behind lies on the seam of a picture by longitude: at its right-hand side,
+        // except in Panini's, which sends it to infinity.
+        const bool behindHasImage =
+            p == TProjection::Orthographic || (IsCylindrical(p) && p != TProjection::Panini);
         EXPECT_EQ(Picture(PointAt(kPi, 0, 5)).has_value(), behindHasImage) << name;
         EXPECT_EQ(Picture(PointAt(kPi / 2, 0.3L, 5)).has_value(), p != TProjection::Rectilinear)
             << name;

@@ -112,10 +112,12 @@ TEST_F(SmoothCurvesTest, AnEnormousZoomOnACurvedEdge) {
         view.Projection = projection;
         view.SetWindow(-10, 10, -10, 10);
         view.SetViewpoint(view.Eye, 0, 0, 9);
-        // From (9, -100, 1) to (9, 100, 1): in the eye's plane, half a turn round the view.
+        // From (9, -100, 1) to (9, 100, 1): in the eye's plane, half a turn round the view. Its
+        // top, straight up from the eye, is a pole of the cylindrical projections, with no
+        // image: they zoom in beside it, at a point the true image's first samples hold.
         const TPoint3D from{9, -100, 1, 1}, to{9, 100, 1, 1};
         TPoint2D top;
-        ASSERT_TRUE(view.PicturePoint({9, 0, 1, 1}, top));
+        ASSERT_TRUE(view.PicturePoint({9, IsCylindrical(projection) ? 0.78125 : 0.0, 1, 1}, top));
         view.SetWindow(top.x - 1e-6, top.x + 1e-6, top.y - 1e-6, top.y + 1e-6);
         TBox box;
         for (int i = 0; i < 8; ++i)
