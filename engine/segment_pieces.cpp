@@ -77,11 +77,14 @@ int SegmentPieces(const TPictureMapping& mapping, const TVector& start, const TV
             const long double d = mapping.PaniniD();
             const long double scale = kCutFactor * kRounding * sqrtl(farthest2);
             if (mapping.Projection() != TProjection::Panini) {
-                // The seam, x = 0 behind the eye.
+                // The seam, x = 0 behind the eye. A segment within rounding of the seam's plane
+                // has its side there decided by rounding, but x(t) changes sign once, where it
+                // breaks: the cut needs to pass no more than the rounding of the parameter.
                 if (dx != 0) {
                     const long double at = -sx / dx;
                     if (sz + at * dz < 0)
-                        breaks[count++] = {at, scale / Abs(dx)};
+                        breaks[count++] = {at, std::min(scale / Abs(dx),
+                                                        kCutFactor * kRounding * (Abs(at) + end))};
                 }
             } else if (d <= 1) {
                 // Panini's directions without image, where d rho + z <= 0: for d < 1 a wedge of
