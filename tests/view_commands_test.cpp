@@ -294,7 +294,8 @@ TEST_F(ViewCommandsTest, TheMenuHoldsTheCommandsWithTheirShortcuts) {
                            "Show Control Pane&l|F9", "E&xit|Ctrl+Q"}));
     EXPECT_EQ(listed(commands->ContextMenu()->actions()[7]->menu()),
               (QStringList{"&Orthographic|1", "Equi&solid|2", "&Equidistant|3", "S&tereographic|4",
-                           "&Rectilinear|5"}));
+                           "&Rectilinear|5", "&Cylindrical|6", "E&quirectangular|7", "&Mercator|8",
+                           "&Panini|9"}));
     EXPECT_EQ(Draw3D->Image->contextMenuPolicy(), Qt::CustomContextMenu);
     // In the panel Ctrl+C stays the fields' own, and digits and letters are typed; F9 goes to the
     // view window and Ctrl+Q ends the program from there too.
@@ -331,6 +332,9 @@ TEST_F(ViewCommandsTest, KeysChooseTheProjectionSmoothCurvesGuidesAndLabels) {
          "Sphere Projection of Box - rectilinear"},
         {Qt::Key_G, TProjection::Rectilinear, false, false, true,
          "Sphere Projection of Box - rectilinear"},
+        {Qt::Key_6, TProjection::Cylindrical, false, false, true,
+         "Sphere Projection of Box - cylindrical"},
+        {Qt::Key_9, TProjection::Panini, false, false, true, "Sphere Projection of Box - panini"},
         {Qt::Key_1, TProjection::Orthographic, false, false, true, "Sphere Projection of Box"},
         {Qt::Key_L, TProjection::Orthographic, false, false, false, "Sphere Projection of Box"},
     };
