@@ -286,12 +286,15 @@ TEST_F(ViewCommandsTest, TheMenuHoldsTheCommandsWithTheirShortcuts) {
         return texts;
     };
     // Each item has an access key, unique in its menu.
-    EXPECT_EQ(listed(commands->ContextMenu()),
-              (QStringList{"&Open Scene...|Ctrl+O", "Save Sce&ne...|Ctrl+S",
-                           "Save &Picture...|Ctrl+Shift+S", "|", "&Copy Picture|Ctrl+C",
-                           "Pr&int...|Ctrl+P", "|", "Pro&jection|", "S&mooth Curves|S", "&Guides|G",
-                           "L&abels|L", "|", "&Fit to Window|F", "Full Scr&een|F11", "|",
-                           "Show Control Pane&l|F9", "E&xit|Ctrl+Q"}));
+    EXPECT_EQ(
+        listed(commands->ContextMenu()),
+        (QStringList{"&Open Scene...|Ctrl+O", "Save Sce&ne...|Ctrl+S",
+                     "Save &Picture...|Ctrl+Shift+S", "|", "&Copy Picture|Ctrl+C",
+                     "Pr&int...|Ctrl+P", "|", "Pro&jection|", "S&mooth Curves|S", "&Guides|G",
+                     "L&abels|L", "|", "&Fit to Window|F", "Full Scr&een|F11", "S&harp Picture|H",
+                     "Line &Width|", "|", "Show Control Pane&l|F9", "E&xit|Ctrl+Q"}));
+    EXPECT_EQ(listed(commands->ContextMenu()->actions()[15]->menu()),
+              (QStringList{"&Thinnest|", "&1 Pixel|", "&2 Pixels|", "&3 Pixels|"}));
     EXPECT_EQ(listed(commands->ContextMenu()->actions()[7]->menu()),
               (QStringList{"&Orthographic|1", "Equi&solid|2", "&Equidistant|3", "S&tereographic|4",
                            "&Rectilinear|5"}));
@@ -563,6 +566,53 @@ TEST_F(ViewCommandsTest, FitToWindowIsChosenWithFAndRememberedForTheNextStart) {
         EXPECT_EQ(commands->FitToWindowAction()->isChecked(), on);
         EXPECT_EQ(Draw3D->Image->geometry(), on ? QRect(0, 0, 500, 500) : QRect(1, 1, 500, 500));
     }
+}
+
+// H turns the sharp picture on and off; a line width chosen turns it on; the next start comes up
+// with both as the last one left them.
+TEST_F(ViewCommandsTest, SharpPictureAndItsWidthAreChosenFromTheMenuAndRemembered) {
+    const auto restart = [&] {
+        delete commands;
+        delete Control_Panel;
+        delete Draw3D;
+        Control_Panel = panel = new TControl_Panel;
+        panel->show();
+        commands = new ViewCommands;
+    };
+    TViewGestures* gestures = TViewGestures::Attach(*panel, *Draw3D);
+    commands->AddSteps(*gestures);
+    ClickStart();
+    EXPECT_FALSE(commands->SharpPictureAction()->isChecked());
+    EXPECT_TRUE(commands->LineWidthAction(TSharpPicture::kDevicePixel)->isChecked());
+    QApplication::setActiveWindow(Draw3D);
+    QTest::keyClick(Draw3D, Qt::Key_H);
+    EXPECT_TRUE(Draw3D->Image->ShowsSharp());
+    EXPECT_EQ(panel->Sharp().LineWidth(), TSharpPicture::kDevicePixel);
+    QTest::keyClick(Draw3D, Qt::Key_H);
+    EXPECT_FALSE(Draw3D->Image->ShowsSharp());
+
+    commands->LineWidthAction(3)->trigger();
+    EXPECT_TRUE(commands->SharpPictureAction()->isChecked());
+    EXPECT_TRUE(Draw3D->Image->ShowsSharp());
+    EXPECT_EQ(panel->Sharp().LineWidth(), 3);
+    // Neither is a step of the history.
+    EXPECT_EQ(gestures->Steps().count(), 0);
+    restart();
+    EXPECT_TRUE(commands->SharpPictureAction()->isChecked());
+    EXPECT_TRUE(commands->LineWidthAction(3)->isChecked());
+    EXPECT_TRUE(Draw3D->Image->ShowsSharp());
+    EXPECT_EQ(panel->Sharp().LineWidth(), 3);
+    // The picture the first Start of this run draws is sharp too.
+    ClickStart();
+    EXPECT_EQ(panel->Sharp().DeviceView()->Drawn.PathCount(), Draw3D->Drawn.PathCount());
+    EXPECT_TRUE(Draw3D->Image->ShowsSharp());
+
+    QApplication::setActiveWindow(Draw3D);
+    QTest::keyClick(Draw3D, Qt::Key_H);
+    restart();
+    EXPECT_FALSE(commands->SharpPictureAction()->isChecked());
+    EXPECT_TRUE(commands->LineWidthAction(3)->isChecked());
+    EXPECT_FALSE(Draw3D->Image->ShowsSharp());
 }
 
 // F11 goes full screen, with Fit to Window, which it turns on and which stays on after.
