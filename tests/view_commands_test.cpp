@@ -106,6 +106,16 @@ protected:
         commands = new ViewCommands;
     }
 
+    // Ends the program's windows and starts them again, as the next run of the program does.
+    void Restart() {
+        delete commands;
+        delete Control_Panel;
+        delete Draw3D;
+        Control_Panel = panel = new TControl_Panel;
+        panel->show();
+        commands = new ViewCommands;
+    }
+
     QString FilePath(const char* name) { return dir.filePath(QString::fromLatin1(name)); }
 
     void WriteFile(const QString& path, const QByteArray& contents) {
@@ -545,14 +555,6 @@ bool FitRemembered() {
 
 // F turns Fit to Window on and off, and the next start comes up as the last one was left.
 TEST_F(ViewCommandsTest, FitToWindowIsChosenWithFAndRememberedForTheNextStart) {
-    const auto restart = [&] {
-        delete commands;
-        delete Control_Panel;
-        delete Draw3D;
-        Control_Panel = panel = new TControl_Panel;
-        panel->show();
-        commands = new ViewCommands;
-    };
     for (const bool on : {true, false}) {
         SCOPED_TRACE(on ? "on" : "off");
         EXPECT_EQ(Draw3D->FitsWindow(), !on);
@@ -561,7 +563,7 @@ TEST_F(ViewCommandsTest, FitToWindowIsChosenWithFAndRememberedForTheNextStart) {
         EXPECT_EQ(Draw3D->FitsWindow(), on);
         EXPECT_EQ(commands->FitToWindowAction()->isChecked(), on);
         EXPECT_EQ(FitRemembered(), on);
-        restart();
+        Restart();
         EXPECT_EQ(Draw3D->FitsWindow(), on);
         EXPECT_EQ(commands->FitToWindowAction()->isChecked(), on);
         EXPECT_EQ(Draw3D->Image->geometry(), on ? QRect(0, 0, 500, 500) : QRect(1, 1, 500, 500));
@@ -571,14 +573,6 @@ TEST_F(ViewCommandsTest, FitToWindowIsChosenWithFAndRememberedForTheNextStart) {
 // H turns the sharp picture on and off; a line width chosen turns it on; the next start comes up
 // with both as the last one left them.
 TEST_F(ViewCommandsTest, SharpPictureAndItsWidthAreChosenFromTheMenuAndRemembered) {
-    const auto restart = [&] {
-        delete commands;
-        delete Control_Panel;
-        delete Draw3D;
-        Control_Panel = panel = new TControl_Panel;
-        panel->show();
-        commands = new ViewCommands;
-    };
     TViewGestures* gestures = TViewGestures::Attach(*panel, *Draw3D);
     commands->AddSteps(*gestures);
     ClickStart();
@@ -597,7 +591,7 @@ TEST_F(ViewCommandsTest, SharpPictureAndItsWidthAreChosenFromTheMenuAndRemembere
     EXPECT_EQ(panel->Sharp().LineWidth(), 3);
     // Neither is a step of the history.
     EXPECT_EQ(gestures->Steps().count(), 0);
-    restart();
+    Restart();
     EXPECT_TRUE(commands->SharpPictureAction()->isChecked());
     EXPECT_TRUE(commands->LineWidthAction(3)->isChecked());
     EXPECT_TRUE(Draw3D->Image->ShowsSharp());
@@ -609,7 +603,7 @@ TEST_F(ViewCommandsTest, SharpPictureAndItsWidthAreChosenFromTheMenuAndRemembere
 
     QApplication::setActiveWindow(Draw3D);
     QTest::keyClick(Draw3D, Qt::Key_H);
-    restart();
+    Restart();
     EXPECT_FALSE(commands->SharpPictureAction()->isChecked());
     EXPECT_TRUE(commands->LineWidthAction(3)->isChecked());
     EXPECT_FALSE(Draw3D->Image->ShowsSharp());
