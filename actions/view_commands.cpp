@@ -35,6 +35,8 @@ const QString kSvgFilter = QStringLiteral("SVG drawings (*.svg)");
 const QString kPdfFilter = QStringLiteral("PDF documents (*.pdf)");
 const QString kFolderKey = QStringLiteral("dialogs/folder");
 const QString kFitKey = QStringLiteral("view/fit_to_window");
+const QString kSharpKey = QStringLiteral("view/sharp_picture");
+const QString kLineWidthKey = QStringLiteral("view/line_width");
 
 QSettings Settings() {
     return QSettings(QStringLiteral("spherebox"), QStringLiteral("spherebox"));
@@ -82,6 +84,7 @@ ViewCommands::ViewCommands() : QObject(Draw3D) {
     menu_->addActions({copyPicture_, print_});
     AddChoices();
     AddFitCommands();
+    AddSharpCommands();
     AddWindowCommands();
     Draw3D->Image->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Draw3D->Image, &QWidget::customContextMenuRequested, this,
@@ -128,6 +131,51 @@ void ViewCommands::ChooseFullScreen(bool on) {
     fit_->SetFullScreen(on);
     ShowFit();
     Settings().setValue(kFitKey, fit_->IsOn());
+}
+
+// The sharp picture, like Fit to Window, belongs to the user's screen and settings, not to scenes
+// or the history.
+void ViewCommands::AddSharpCommands() {
+    sharpPicture_ = MakeAction(QStringLiteral("S&harp Picture"), QKeySequence(Qt::Key_H), this);
+    sharpPicture_->setCheckable(true);
+    QMenu* widthMenu = new QMenu(QStringLiteral("Line &Width"), menu_);
+    auto* group = new QActionGroup(this);
+    const QString names[] = {QStringLiteral("&Thinnest"), QStringLiteral("&1 Pixel"),
+                             QStringLiteral("&2 Pixels"), QStringLiteral("&3 Pixels")};
+    static_assert(std::size(names) == TSharpPicture::kMaxLineWidth + 1);
+    for (int width = 0; width <= TSharpPicture::kMaxLineWidth; ++width) {
+        lineWidths_[width] = new QAction(names[width], this);
+        lineWidths_[width]->setCheckable(true);
+        group->addAction(lineWidths_[width]);
+        // Only the sharp picture has widths: a width chosen turns it on.
+        connect(lineWidths_[width], &QAction::triggered, this, [this] {
+            sharpPicture_->setChecked(true);
+            ChooseSharp();
+        });
+    }
+    widthMenu->addActions(group->actions());
+    connect(sharpPicture_, &QAction::triggered, this, &ViewCommands::ChooseSharp);
+    menu_->addAction(sharpPicture_);
+    menu_->addMenu(widthMenu);
+    Draw3D->addAction(sharpPicture_);
+
+    const QSettings settings = Settings();
+    sharpPicture_->setChecked(settings.value(kSharpKey, false).toBool());
+    const int width = settings.value(kLineWidthKey, TSharpPicture::kDevicePixel).toInt();
+    lineWidths_[width >= 0 && width <= TSharpPicture::kMaxLineWidth ? width : 0]->setChecked(true);
+    if (sharpPicture_->isChecked())
+        ChooseSharp();
+}
+
+void ViewCommands::ChooseSharp() {
+    int width = TSharpPicture::kDevicePixel;
+    for (int w = 0; w <= TSharpPicture::kMaxLineWidth; ++w)
+        if (lineWidths_[w]->isChecked())
+            width = w;
+    Control_Panel->SetSharp(sharpPicture_->isChecked(), width);
+    QSettings settings = Settings();
+    settings.setValue(kSharpKey, sharpPicture_->isChecked());
+    settings.setValue(kLineWidthKey, width);
 }
 
 // The panel, the view and the end of the program, within reach of the keyboard from both
@@ -220,10 +268,7 @@ bool ViewCommands::SavePicture(const QString& path, PictureFormat format,
     std::unique_ptr<TDraw3D> sized;
     if (choice.size != shown) {
         sized = std::make_unique<TDraw3D>();
-        sized->Projection = Draw3D->Projection;
-        sized->Smooth = Draw3D->Smooth;
-        sized->Guides = Draw3D->Guides;
-        sized->Labels = Draw3D->Labels;
+        sized->CopyChoices(*Draw3D);
         sized->SetImageSize(choice.size.width(), choice.size.height());
         const bool otherProportions = static_cast<qint64>(choice.size.width()) * shown.height() !=
                                       static_cast<qint64>(choice.size.height()) * shown.width();

@@ -1,10 +1,10 @@
 #pragma once
 // The commands of the view window's context menu: scenes and pictures to and from files, the
 // picture to the clipboard and the printer, how the view draws (the projection, smooth curves,
-// guides and labels), the picture fitted to the window and full screen, the panel and the end of
-// the program. Each has its usual shortcut while the view window is active; Open and Save Scene,
-// Exit and the switch between the windows also while the panel is. Shift+F10 and the Menu key
-// open the menu from the keyboard.
+// guides and labels), the picture fitted to the window, full screen and sharp, the panel and the
+// end of the program. Each has its usual shortcut while the view window is active; Open and Save
+// Scene, Exit and the switch between the windows also while the panel is. Shift+F10 and the Menu
+// key open the menu from the keyboard.
 
 #include <QObject>
 #include <QPointer>
@@ -44,6 +44,10 @@ public:
     QAction* LabelsAction() const { return labels_; }
     QAction* FitToWindowAction() const { return fitToWindow_; }
     QAction* FullScreenAction() const { return fullScreen_; }
+    QAction* SharpPictureAction() const { return sharpPicture_; }
+    // The line widths of the sharp picture, thinnest first: one device pixel, then 1 to 3
+    // logical pixels.
+    QAction* LineWidthAction(int width) const { return lineWidths_[width]; }
     QAction* ShowPanelAction() const { return showPanel_; }
     QAction* ShowViewAction() const { return showView_; }
     QAction* ExitAction() const { return exit_; }
@@ -98,6 +102,10 @@ private:
     // settings for the next start.
     void ChooseFit(bool on);
     void ChooseFullScreen(bool on);
+    void AddSharpCommands();
+    // Takes the menu's Sharp Picture and line width into the panel, which draws again, and
+    // remembers them in the user's settings.
+    void ChooseSharp();
     void AddWindowCommands();
     // Makes the marks of Fit to Window and Full Screen tell how the window stands.
     void ShowFit();
@@ -119,6 +127,8 @@ private:
     QAction* fitToWindow_ = nullptr;
     QAction* fullScreen_ = nullptr;
     TFitToWindow* fit_ = nullptr;
+    QAction* sharpPicture_ = nullptr;
+    QAction* lineWidths_[4] = {};
     QAction* showPanel_ = nullptr;
     QAction* showView_ = nullptr;
     QAction* exit_ = nullptr;

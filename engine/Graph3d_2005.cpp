@@ -63,6 +63,13 @@ TDraw3D::TDraw3D(QWidget* parent) : QWidget(parent) {
         sampleParameters_[sampleCount_++] = t;
 }
 
+void TDraw3D::CopyChoices(const TDraw3D& other) {
+    Projection = other.Projection;
+    Smooth = other.Smooth;
+    Guides = other.Guides;
+    Labels = other.Labels;
+}
+
 void TDraw3D::SetImageSize(int width, int height) {
     Panel->resize(width, height);
     Image->Picture().Reset(width, height);

@@ -60,6 +60,9 @@ public:
     // text: whoever draws the picture paints them over it (the panel's Start does).
     bool Labels = false;
 
+    // Takes the other view's choices of what DrawBox draws beyond the plain picture.
+    void CopyChoices(const TDraw3D& other);
+
     // Sizes the panel, the image and a new 24-bit raster.
     void SetImageSize(int width, int height);
     // The side of the picture without Fit to Window, as start-up makes it.

@@ -5,8 +5,7 @@
 
 #include <QImage>
 
-class QPainter;
-
+#include "drawing_painter.h"
 #include "drawn_paths.h"
 
 // The largest picture drawn into a file: a side, and all of it (about 200 MB of pixels).
@@ -15,21 +14,7 @@ inline constexpr long long kMaxPicturePixels = 8192LL * 8192;
 // The widest line, in pixels.
 inline constexpr double kMaxLineWidth = 100;
 
-// How a picture is painted beyond its size.
-struct PictureStyle {
-    bool antialias = false; // lines with smooth edges instead of whole pixels
-    double lineWidth = 1;   // in pixels of the picture
-
-    // Whether this is the raster's own style: whole pixels, one pixel wide.
-    bool Plain() const { return !antialias && lineWidth == 1; }
-    bool operator==(const PictureStyle&) const = default;
-};
-
 // A white picture of width x height pixels with the recorded circles, then the paths and then the
 // labels painted in their colours, through the unrounded samples: a sample at picture coordinates
 // (x, y) lies at the centre of the pixel it rounds to, (x + 0.5, y + 0.5).
 QImage PaintedPicture(const TDrawnPaths& drawn, int width, int height, const PictureStyle& style);
-
-// Paints the recorded circles and paths with the painter, in picture coordinates as above, over
-// whatever it paints on.
-void PaintDrawing(QPainter& painter, const TDrawnPaths& drawn, const PictureStyle& style);

@@ -266,8 +266,29 @@ void TControl_Panel::BoxConstruct() {
         Draw3D->Y2 = ShownTop(*Draw3D, Draw3D->X1, Draw3D->X2, Draw3D->Y1);
         platform::WriteFieldText(*EditY2, QString::fromStdString(platform::FixedText2(Draw3D->Y2)));
     }
-    drawn_ = {true, Box, Alfa, Beta, Draw3D->Distance, Draw3D->X1, Draw3D->X2, Draw3D->Y1};
-    DrawEngineView(*Draw3D);
+    drawn_ = {true,
+              {Box, Alfa, Beta, Draw3D->Distance, Draw3D->X1, Draw3D->X2, Draw3D->Y1, Draw3D->Y2}};
+    DrawShownView();
+}
+
+void TControl_Panel::DrawShownView() {
+    try {
+        DrawEngineView(*Draw3D);
+    } catch (...) {
+        DrawSharp();
+        throw;
+    }
+    DrawSharp();
+}
+
+void TControl_Panel::DrawSharp() {
+    sharp_.Draw(*Draw3D, drawn_.read ? &drawn_.values : nullptr);
+}
+
+void TControl_Panel::SetSharp(bool on, int lineWidth) {
+    sharp_.SetOn(on);
+    sharp_.SetLineWidth(lineWidth);
+    DrawSharp();
 }
 
 void TControl_Panel::DrawInto(TDraw3D& view, bool deriveTop) {
@@ -307,17 +328,20 @@ void TControl_Panel::DrawAgain() {
     platform::CatchError([this] { SetY2(); });
     if (!drawn_.read) {
         Draw3D->ClearImage(255, 255, 255);
+        DrawSharp();
         return;
     }
-    Box = drawn_.box;
-    Alfa = drawn_.alfa;
-    Beta = drawn_.beta;
-    Draw3D->Distance = drawn_.distance;
-    Draw3D->X1 = drawn_.x1;
-    Draw3D->X2 = drawn_.x2;
-    Draw3D->Y1 = drawn_.y1;
-    Draw3D->Y2 = ShownTop(*Draw3D, drawn_.x1, drawn_.x2, drawn_.y1);
-    DrawEngineView(*Draw3D);
+    TPictureValues& values = drawn_.values;
+    values.y2 = ShownTop(*Draw3D, values.x1, values.x2, values.y1);
+    Box = values.box;
+    Alfa = values.alfa;
+    Beta = values.beta;
+    Draw3D->Distance = values.distance;
+    Draw3D->X1 = values.x1;
+    Draw3D->X2 = values.x2;
+    Draw3D->Y1 = values.y1;
+    Draw3D->Y2 = values.y2;
+    DrawShownView();
 }
 
 // The top edge that gives the world window the picture's proportions. The picture, not the
@@ -441,6 +465,9 @@ bool TControl_Panel::eventFilter(QObject* watched, QEvent* event) {
         FollowViewWindowState();
         return QWidget::eventFilter(watched, event);
     }
+    // On another screen the device pixels may be another size: the sharp picture follows them.
+    if (watched == Draw3D && event->type() == QEvent::ScreenChangeInternal && sharp_.IsOn())
+        DrawSharp();
     // A field the user has left shows the beginning of its text, as one never edited does.
     if (auto* field = qobject_cast<QLineEdit*>(watched); field && platform::EndsEditing(*event))
         field->setCursorPosition(0);

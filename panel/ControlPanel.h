@@ -5,6 +5,7 @@
 #include <string>
 
 #include "geometry_types.h"
+#include "sharp_picture.h"
 
 class TDraw3D;
 
@@ -87,6 +88,11 @@ public:
     // next. Before any Start has read the fields, the picture is white. Throws as Start does.
     void DrawAgain();
 
+    // Sharp Picture on or off, and its line width (see TSharpPicture): the picture shown is drawn
+    // again at once, from what the last Start read, and nothing else changes.
+    void SetSharp(bool on, int lineWidth);
+    const TSharpPicture& Sharp() const { return sharp_; }
+
     // Runs the Start command as its button does: in the error guard, the box shown on failure and
     // the focus moved to a refused field. Returns whether the picture was drawn.
     bool RunStart();
@@ -108,9 +114,7 @@ private:
     // What the picture shows: the values the last Start read, once one has read every field.
     struct DrawnView {
         bool read = false;
-        TBox box;
-        double alfa = 0, beta = 0, distance = 0;
-        double x1 = 0, x2 = 0, y1 = 0;
+        TPictureValues values;
     };
 
     void BuildControls();
@@ -121,6 +125,11 @@ private:
     // Clears the view's picture and draws the box with the values its engine holds now, and the
     // labels when they are on.
     void DrawEngineView(TDraw3D& view);
+    // Draws the view window's picture with the values its engine holds now, and the sharp
+    // picture of them when that is on, even after a fault stopped the raster's drawing.
+    void DrawShownView();
+    // Draws the sharp picture of the last view drawn, or shows the raster when it is off.
+    void DrawSharp();
     // The number a field holds; a text that is not a number stops the handler with an error
     // that names the field.
     double ReadField(QLineEdit* field);
@@ -134,6 +143,7 @@ private:
     void StartFromField(QLineEdit* field);
 
     DrawnView drawn_;
+    TSharpPicture sharp_;
     QLineEdit* refusedField_ = nullptr; // the field whose text the last handler refused
     bool refocusing_ = false;           // our own focus move back to a refused field
     bool leaveErrorPending_ = false;    // a failed leave waits to be shown; Start is dropped

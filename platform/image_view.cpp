@@ -16,8 +16,21 @@ void ImageView::MarkForRepaint() {
     update();
 }
 
+void ImageView::SetShowsSharp(bool shows) {
+    if (shows == showsSharp_)
+        return;
+    showsSharp_ = shows;
+    MarkForRepaint();
+}
+
 void ImageView::paintEvent(QPaintEvent*) {
     repaintPending_ = false;
+    if (showsSharp_ && !sharp_.isNull()) {
+        // Its device pixel ratio makes it cover the control pixel for device pixel.
+        QPainter painter(this);
+        painter.drawImage(QPointF(0, 0), sharp_);
+        return;
+    }
     if (picture_.Width() == 0 || picture_.Height() == 0)
         return;
     // Wraps the raster's own bytes: the painter reads them, nothing is copied beforehand.

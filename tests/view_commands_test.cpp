@@ -106,6 +106,16 @@ protected:
         commands = new ViewCommands;
     }
 
+    // Ends the program's windows and starts them again, as the next run of the program does.
+    void Restart() {
+        delete commands;
+        delete Control_Panel;
+        delete Draw3D;
+        Control_Panel = panel = new TControl_Panel;
+        panel->show();
+        commands = new ViewCommands;
+    }
+
     QString FilePath(const char* name) { return dir.filePath(QString::fromLatin1(name)); }
 
     void WriteFile(const QString& path, const QByteArray& contents) {
@@ -286,12 +296,15 @@ TEST_F(ViewCommandsTest, TheMenuHoldsTheCommandsWithTheirShortcuts) {
         return texts;
     };
     // Each item has an access key, unique in its menu.
-    EXPECT_EQ(listed(commands->ContextMenu()),
-              (QStringList{"&Open Scene...|Ctrl+O", "Save Sce&ne...|Ctrl+S",
-                           "Save &Picture...|Ctrl+Shift+S", "|", "&Copy Picture|Ctrl+C",
-                           "Pr&int...|Ctrl+P", "|", "Pro&jection|", "S&mooth Curves|S", "&Guides|G",
-                           "L&abels|L", "|", "&Fit to Window|F", "Full Scr&een|F11", "|",
-                           "Show Control Pane&l|F9", "E&xit|Ctrl+Q"}));
+    EXPECT_EQ(
+        listed(commands->ContextMenu()),
+        (QStringList{"&Open Scene...|Ctrl+O", "Save Sce&ne...|Ctrl+S",
+                     "Save &Picture...|Ctrl+Shift+S", "|", "&Copy Picture|Ctrl+C",
+                     "Pr&int...|Ctrl+P", "|", "Pro&jection|", "S&mooth Curves|S", "&Guides|G",
+                     "L&abels|L", "|", "&Fit to Window|F", "Full Scr&een|F11", "S&harp Picture|H",
+                     "Line &Width|", "|", "Show Control Pane&l|F9", "E&xit|Ctrl+Q"}));
+    EXPECT_EQ(listed(commands->ContextMenu()->actions()[15]->menu()),
+              (QStringList{"&Thinnest|", "&1 Pixel|", "&2 Pixels|", "&3 Pixels|"}));
     EXPECT_EQ(listed(commands->ContextMenu()->actions()[7]->menu()),
               (QStringList{"&Orthographic|1", "Equi&solid|2", "&Equidistant|3", "S&tereographic|4",
                            "&Rectilinear|5", "&Cylindrical|6", "E&quirectangular|7", "&Mercator|8",
@@ -546,14 +559,6 @@ bool FitRemembered() {
 
 // F turns Fit to Window on and off, and the next start comes up as the last one was left.
 TEST_F(ViewCommandsTest, FitToWindowIsChosenWithFAndRememberedForTheNextStart) {
-    const auto restart = [&] {
-        delete commands;
-        delete Control_Panel;
-        delete Draw3D;
-        Control_Panel = panel = new TControl_Panel;
-        panel->show();
-        commands = new ViewCommands;
-    };
     for (const bool on : {true, false}) {
         SCOPED_TRACE(on ? "on" : "off");
         EXPECT_EQ(Draw3D->FitsWindow(), !on);
@@ -562,11 +567,50 @@ TEST_F(ViewCommandsTest, FitToWindowIsChosenWithFAndRememberedForTheNextStart) {
         EXPECT_EQ(Draw3D->FitsWindow(), on);
         EXPECT_EQ(commands->FitToWindowAction()->isChecked(), on);
         EXPECT_EQ(FitRemembered(), on);
-        restart();
+        Restart();
         EXPECT_EQ(Draw3D->FitsWindow(), on);
         EXPECT_EQ(commands->FitToWindowAction()->isChecked(), on);
         EXPECT_EQ(Draw3D->Image->geometry(), on ? QRect(0, 0, 500, 500) : QRect(1, 1, 500, 500));
     }
+}
+
+// H turns the sharp picture on and off; a line width chosen turns it on; the next start comes up
+// with both as the last one left them.
+TEST_F(ViewCommandsTest, SharpPictureAndItsWidthAreChosenFromTheMenuAndRemembered) {
+    TViewGestures* gestures = TViewGestures::Attach(*panel, *Draw3D);
+    commands->AddSteps(*gestures);
+    ClickStart();
+    EXPECT_FALSE(commands->SharpPictureAction()->isChecked());
+    EXPECT_TRUE(commands->LineWidthAction(TSharpPicture::kDevicePixel)->isChecked());
+    QApplication::setActiveWindow(Draw3D);
+    QTest::keyClick(Draw3D, Qt::Key_H);
+    EXPECT_TRUE(Draw3D->Image->ShowsSharp());
+    EXPECT_EQ(panel->Sharp().LineWidth(), TSharpPicture::kDevicePixel);
+    QTest::keyClick(Draw3D, Qt::Key_H);
+    EXPECT_FALSE(Draw3D->Image->ShowsSharp());
+
+    commands->LineWidthAction(3)->trigger();
+    EXPECT_TRUE(commands->SharpPictureAction()->isChecked());
+    EXPECT_TRUE(Draw3D->Image->ShowsSharp());
+    EXPECT_EQ(panel->Sharp().LineWidth(), 3);
+    // Neither is a step of the history.
+    EXPECT_EQ(gestures->Steps().count(), 0);
+    Restart();
+    EXPECT_TRUE(commands->SharpPictureAction()->isChecked());
+    EXPECT_TRUE(commands->LineWidthAction(3)->isChecked());
+    EXPECT_TRUE(Draw3D->Image->ShowsSharp());
+    EXPECT_EQ(panel->Sharp().LineWidth(), 3);
+    // The picture the first Start of this run draws is sharp too.
+    ClickStart();
+    EXPECT_EQ(panel->Sharp().DeviceView()->Drawn.PathCount(), Draw3D->Drawn.PathCount());
+    EXPECT_TRUE(Draw3D->Image->ShowsSharp());
+
+    QApplication::setActiveWindow(Draw3D);
+    QTest::keyClick(Draw3D, Qt::Key_H);
+    Restart();
+    EXPECT_FALSE(commands->SharpPictureAction()->isChecked());
+    EXPECT_TRUE(commands->LineWidthAction(3)->isChecked());
+    EXPECT_FALSE(Draw3D->Image->ShowsSharp());
 }
 
 // F11 goes full screen, with Fit to Window, which it turns on and which stays on after.

@@ -51,7 +51,7 @@ struct Tools {
     QString icon;                    // the installed icon's SVG
     QString windowManager;           // empty: a bare X server
     std::string screen = "1024x768"; // the X server's screen, WIDTHxHEIGHT
-    int scale = 1;                   // the program's QT_SCALE_FACTOR: device pixels per pixel
+    double scale = 1;                // the program's QT_SCALE_FACTOR: device pixels per pixel
 };
 Tools gTools;
 
@@ -722,6 +722,20 @@ QImage PictureShot() {
         QRect(gPictureOrigin, QSize(kVisiblePicture, kVisiblePicture) * gTools.scale));
 }
 
+// The 2 x 2 blocks of screen pixels that a red line covers nearly whole: a picture scaled up to
+// the screen's pixels shows them all along its lines, a sharp one only where lines meet.
+int StrongRedBlocks(const QImage& picture) {
+    const auto strong = [&](int x, int y) {
+        const QRgb pixel = picture.pixel(x, y);
+        return qRed(pixel) > 200 && qGreen(pixel) < 64 && qBlue(pixel) < 64;
+    };
+    int blocks = 0;
+    for (int y = 0; y + 1 < picture.height(); ++y)
+        for (int x = 0; x + 1 < picture.width(); ++x)
+            blocks += strong(x, y) && strong(x + 1, y) && strong(x, y + 1) && strong(x + 1, y + 1);
+    return blocks;
+}
+
 // Waits until the picture holds still and is `expected` (or, with `differ`, anything but it).
 QImage WaitForPicture(const QImage& expected, bool differ, const char* when) {
     QImage last, now;
@@ -752,6 +766,55 @@ void DragPicture(QPoint from, QPoint to) {
     }
     args << QStringLiteral("mouseup") << QStringLiteral("1");
     Xdotool(args);
+}
+
+// On a HiDPI screen, H makes the picture sharp: its lines one screen pixel wide, with no blocks of
+// 2 x 2 along them, where the plain picture scaled up shows them; the choice outlives the run.
+TEST_F(ProgramTest, SharpPictureDrawsLinesOneScreenPixelWide) {
+    // Return in a field runs Start: on a small screen at a large scale the view window covers
+    // the button.
+    const auto focusView = [] { DragPicture({400, 100}, {400, 100}); };
+    const auto start = [&] {
+        TypeIntoField(kEditBeta, QStringLiteral("30"));
+        Key(QStringLiteral("Return"));
+        focusView();
+    };
+    const auto exit = [&] {
+        Key(QStringLiteral("ctrl+q"));
+        ASSERT_TRUE(program_.waitForFinished(kWaitMs)) << "Ctrl+Q did not end the program";
+        EXPECT_EQ(program_.exitCode(), 0);
+    };
+    focusView();
+    const QImage blank = PictureShot();
+    start();
+    const QImage plain = WaitForPicture(blank, true, "sharp-plain");
+    Key(QStringLiteral("h"));
+    const QImage sharp = WaitForPicture(plain, true, "sharp-on");
+    // Only the corners of the box, where three edges meet, may fill a block.
+    EXPECT_LE(StrongRedBlocks(sharp), 8 * 4);
+    if (gTools.scale >= 1.5) {
+        EXPECT_GT(StrongRedBlocks(plain), 100);
+    }
+    // Antialiased: shades between the red and the white.
+    int shades = 0;
+    for (int y = 0; y < sharp.height(); ++y)
+        for (int x = 0; x < sharp.width(); ++x)
+            shades += qRed(sharp.pixel(x, y)) == 255 && qGreen(sharp.pixel(x, y)) > 40 &&
+                      qGreen(sharp.pixel(x, y)) < 215;
+    EXPECT_GT(shades, 100);
+
+    // The next run starts sharp, and Start draws the same sharp picture.
+    exit();
+    TearDown();
+    SetUp();
+    focusView();
+    const QImage blankAgain = PictureShot();
+    start();
+    WaitForPicture(blankAgain, true, "sharp-next-run");
+    WaitForPicture(sharp, false, "sharp-next-run-same");
+    Key(QStringLiteral("h"));
+    WaitForPicture(plain, false, "sharp-off");
+    exit();
 }
 
 // Where a window of this frame, put at `wanted`, must stand on a screen of that size: where it
@@ -898,7 +961,7 @@ std::vector<QPointF> FittedSamples(QSize picture) {
 std::vector<QPoint> FittedSamplesNotRed(const QImage& screen, const QRect& client,
                                         const std::vector<QPointF>& samples) {
     const QSize picture = client.size() / gTools.scale;
-    const int reach = int(std::ceil(0.5 * picture.width() / 500 + 1.5)) * gTools.scale;
+    const int reach = static_cast<int>(std::ceil(0.5 * picture.width() / 500 + 1.5) * gTools.scale);
     std::vector<QPoint> missing;
     for (const QPointF& sample : samples) {
         const QPoint at = client.topLeft() + (sample * gTools.scale).toPoint();
@@ -1011,9 +1074,11 @@ TEST_F(ProgramTest, FitToWindowFillsTheResizedAndMaximisedWindow) {
         << WindowGeometry(viewId_).width() << " x " << WindowGeometry(viewId_).height();
     if (UnderWindowManager()) {
         EXPECT_FALSE(Maximised(viewId_));
-        // Back where it stood before it was maximised.
-        EXPECT_EQ(WindowGeometry(viewId_).topLeft(),
-                  startUpOrigin - kPictureInClient * gTools.scale);
+        // Back where it stood before it was maximised: a busy window manager may give the size
+        // back before the place.
+        const QPoint before = startUpOrigin - kPictureInClient * gTools.scale;
+        WaitUntil([&] { return WindowGeometry(viewId_).topLeft() == before; });
+        EXPECT_EQ(WindowGeometry(viewId_).topLeft(), before);
     }
     gPictureOrigin = WindowGeometry(viewId_).topLeft() + kPictureInClient * gTools.scale;
     ExpectWorkedExample("fit-off");
@@ -1144,7 +1209,7 @@ bool ParseTools(int argc, char** argv) {
         else if (flag == "--screen")
             gTools.screen = value.toStdString();
         else if (flag == "--scale")
-            gTools.scale = std::max(1, value.toInt());
+            gTools.scale = std::max(1.0, value.toDouble());
         else
             return false;
     }
@@ -1161,7 +1226,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: %s --program PATH --xvfb PATH --xdotool PATH --import PATH "
                      "--xprop PATH --xwininfo PATH --icon SVG [--window-manager PATH] "
-                     "[--screen WIDTHxHEIGHT] [--scale N]\n",
+                     "[--screen WIDTHxHEIGHT] [--scale FACTOR]\n",
                      argv[0]);
         return 2;
     }

@@ -1,0 +1,74 @@
+#include "sharp_picture.h"
+
+#include <QPainter>
+#include <cmath>
+
+#include "Graph3d_2005.h"
+#include "drawing_painter.h"
+#include "error_box.h"
+#include "image_view.h"
+
+TSharpPicture::TSharpPicture() = default;
+TSharpPicture::~TSharpPicture() = default;
+
+void TSharpPicture::SetLineWidth(int width) {
+    lineWidth_ = width >= 1 && width <= kMaxLineWidth ? width : kDevicePixel;
+}
+
+namespace {
+
+// The device pixels that cover `logical` pixels: at a fractional ratio the last one is partly
+// outside and cut off by the control.
+int DevicePixels(int logical, double ratio) {
+    return static_cast<int>(std::ceil(logical * ratio - 1e-9));
+}
+
+} // namespace
+
+void TSharpPicture::Draw(TDraw3D& shown, const TPictureValues* values) {
+    platform::ImageView& image = *shown.Image;
+    if (!on_) {
+        image.SetShowsSharp(false);
+        image.SharpPicture() = QImage();
+        device_.reset();
+        return;
+    }
+    const double ratio = image.devicePixelRatioF();
+    const int width = DevicePixels(image.width(), ratio);
+    const int height = DevicePixels(image.height(), ratio);
+    if (!device_)
+        device_ = std::make_unique<TDraw3D>();
+    TDraw3D& device = *device_;
+    if (device.Image->Picture().Width() != width || device.Image->Picture().Height() != height)
+        device.SetImageSize(width, height);
+    device.CopyChoices(shown);
+    device.ClearImage(255, 255, 255);
+    if (values) {
+        device.Distance = values->distance;
+        device.X1 = values->x1;
+        device.X2 = values->x2;
+        device.Y1 = values->y1;
+        device.Y2 = values->y2;
+        // The raster's drawing has reported a fault already: here it only ends the drawing, and
+        // what was traced up to it is shown, as on the raster.
+        platform::CatchError([&] {
+            device.SetWindow(device.X1, device.X2, device.Y1, device.Y2);
+            device.SetViewpoint(device.Eye, values->alfa, values->beta, device.Distance);
+            device.DrawBox(values->box, 255, 0, 0);
+        });
+    }
+    QImage& picture = image.SharpPicture();
+    if (picture.width() != width || picture.height() != height)
+        picture = QImage(width, height, QImage::Format_RGB32);
+    // Painted in device pixels; the ratio, set after, only tells the screen how to show it.
+    picture.setDevicePixelRatio(1);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        const double lineWidth = lineWidth_ == kDevicePixel ? 1 : lineWidth_ * ratio;
+        PaintDrawing(painter, device.Drawn, {true, lineWidth});
+    }
+    picture.setDevicePixelRatio(ratio);
+    image.SetShowsSharp(true);
+    image.MarkForRepaint();
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Sharp Picture: the view window's picture drawn once more at the screen's device pixels, its
+// curves traced at that resolution and its lines antialiased over the unrounded samples, and
+// shown in the raster's place. The raster stays the picture of record, the one saved and copied.
+
+#include <memory>
+
+#include "geometry_types.h"
+
+class TDraw3D;
+
+// What a picture is drawn from beyond the view's choices: the box, the angles in degrees, the
+// eye's distance and the world window.
+struct TPictureValues {
+    TBox box;
+    double alfa = 0, beta = 0, distance = 0;
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+};
+
+class TSharpPicture {
+public:
+    TSharpPicture();
+    ~TSharpPicture();
+
+    // The widths a user can choose: one device pixel, the thinnest line the screen shows, or
+    // 1 to kMaxLineWidth logical pixels.
+    static constexpr int kDevicePixel = 0;
+    static constexpr int kMaxLineWidth = 3;
+
+    bool IsOn() const { return on_; }
+    void SetOn(bool on) { on_ = on; }
+    int LineWidth() const { return lineWidth_; }
+    // Takes a width in logical pixels, or kDevicePixel; anything else counts as kDevicePixel.
+    void SetLineWidth(int width);
+
+    // On: draws `values` (or, without them, nothing: a white picture) with the shown view's
+    // choices at the device pixels of its screen and shows it there. Off: shows the raster and
+    // lets the sharp picture's memory go. A fault stops the drawing where it happened, as it does
+    // the raster's; nothing is thrown.
+    void Draw(TDraw3D& shown, const TPictureValues* values);
+
+    // The view the sharp picture was last traced in, at device pixels; none while it is off.
+    const TDraw3D* DeviceView() const { return device_.get(); }
+
+private:
+    bool on_ = false;
+    int lineWidth_ = kDevicePixel;
+    std::unique_ptr<TDraw3D> device_;
+};
