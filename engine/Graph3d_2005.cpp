@@ -68,6 +68,7 @@ void TDraw3D::CopyChoices(const TDraw3D& other) {
     Smooth = other.Smooth;
     Guides = other.Guides;
     Labels = other.Labels;
+    PaniniD = other.PaniniD;
 }
 
 void TDraw3D::SetImageSize(int width, int height) {
