@@ -598,7 +598,7 @@ TEST_F(ViewCommandsTest, SharpPictureAndItsWidthAreChosenFromTheMenuAndRemembere
     EXPECT_EQ(panel->Sharp().LineWidth(), 3);
     // The picture the first Start of this run draws is sharp too.
     ClickStart();
-    EXPECT_EQ(panel->Sharp().DeviceView()->Drawn.PathCount(), Draw3D->Drawn.PathCount());
+    EXPECT_EQ(panel->Sharp().Drawing()->PathCount(), Draw3D->Drawn.PathCount());
     EXPECT_TRUE(Draw3D->Image->ShowsSharp());
 
     QApplication::setActiveWindow(Draw3D);
