@@ -35,20 +35,10 @@ const TDrawnPaths& TSharpPicture::TraceAtDevicePixels(const TDraw3D& shown,
         device.SetImageSize(width, height);
     device.CopyChoices(shown);
     device.ClearImage(255, 255, 255);
-    if (values) {
-        device.Distance = values->distance;
-        device.X1 = values->x1;
-        device.X2 = values->x2;
-        device.Y1 = values->y1;
-        device.Y2 = values->y2;
-        // The raster's drawing has reported a fault already: here it only ends the drawing, and
-        // what was traced up to it is shown, as on the raster.
-        platform::CatchError([&] {
-            device.SetWindow(device.X1, device.X2, device.Y1, device.Y2);
-            device.SetViewpoint(device.Eye, values->alfa, values->beta, device.Distance);
-            device.DrawBox(values->box, 255, 0, 0);
-        });
-    }
+    // The raster's drawing has reported a fault already: here it only ends the drawing, and what
+    // was traced up to it is shown, as on the raster. The names are painted with the lines.
+    if (values)
+        platform::CatchError([&] { DrawPictureValues(device, *values, false); });
     return device.Drawn;
 }
 

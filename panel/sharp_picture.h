@@ -5,18 +5,10 @@
 
 #include <memory>
 
-#include "geometry_types.h"
+#include "picture_values.h"
 
 class TDraw3D;
 class TDrawnPaths;
-
-// What a picture is drawn from beyond the view's choices: the box, the angles in degrees, the
-// eye's distance and the world window.
-struct TPictureValues {
-    TBox box;
-    double alfa = 0, beta = 0, distance = 0;
-    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-};
 
 class TSharpPicture {
 public:
