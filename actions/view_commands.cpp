@@ -163,7 +163,7 @@ void ViewCommands::AddSharpCommands() {
     const int width = settings.value(kLineWidthKey, TSharpPicture::kDevicePixel).toInt();
     lineWidths_[width >= 0 && width <= TSharpPicture::kMaxLineWidth ? width : 0]->setChecked(true);
     if (sharpPicture_->isChecked())
-        ChooseSharp();
+        Control_Panel->SetSharp(true, width);
 }
 
 void ViewCommands::ChooseSharp() {

@@ -27,10 +27,6 @@ constexpr long double kOneOver180 = 0.00555555555555555555555555555555555556L;
 constexpr long double kSampleStep = 0.05L;
 constexpr long double kSampleEnd = 1.05L;
 
-// Edges as pairs of vertex indices in drawing order: base ring, top ring, uprights.
-constexpr int kEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
-                               {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
-
 long double Radians(double degrees) {
     return degrees * kPi * kOneOver180;
 }
