@@ -164,7 +164,7 @@ void ViewCommands::AddSharpCommands() {
     const int width = settings.value(kLineWidthKey, TSharpPicture::kDevicePixel).toInt();
     lineWidths_[width >= 0 && width <= TSharpPicture::kMaxLineWidth ? width : 0]->setChecked(true);
     if (sharpPicture_->isChecked())
-        ChooseSharp();
+        Control_Panel->SetSharp(true, width);
 }
 
 void ViewCommands::ChooseSharp() {
@@ -267,13 +267,15 @@ bool ViewCommands::SavePicture(const QString& path, PictureFormat format,
     // its own pixels; the view window stays as it is.
     std::unique_ptr<TDraw3D> sized;
     if (choice.size != shown) {
-        sized = std::make_unique<TDraw3D>();
-        sized->CopyChoices(*Draw3D);
-        sized->SetImageSize(choice.size.width(), choice.size.height());
         const bool otherProportions = static_cast<qint64>(choice.size.width()) * shown.height() !=
                                       static_cast<qint64>(choice.size.height()) * shown.width();
-        if (const std::optional<std::string> fault =
-                platform::CatchError([&] { Control_Panel->DrawInto(*sized, otherProportions); })) {
+        // A large raster may not find its memory: that too is a failure to say, not to throw.
+        if (const std::optional<std::string> fault = platform::CatchError([&] {
+                sized = std::make_unique<TDraw3D>();
+                sized->CopyChoices(*Draw3D);
+                sized->SetImageSize(choice.size.width(), choice.size.height());
+                Control_Panel->DrawInto(*sized, otherProportions);
+            })) {
             ShowError(failure.arg(path, QString::fromStdString(*fault)));
             return false;
         }

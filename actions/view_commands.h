@@ -16,6 +16,7 @@
 #include "picture_file.h"
 #include "picture_options.h"
 #include "scene.h"
+#include "sharp_picture.h"
 
 class QAction;
 class QActionGroup;
@@ -128,7 +129,7 @@ private:
     QAction* fullScreen_ = nullptr;
     TFitToWindow* fit_ = nullptr;
     QAction* sharpPicture_ = nullptr;
-    QAction* lineWidths_[4] = {};
+    QAction* lineWidths_[TSharpPicture::kMaxLineWidth + 1] = {};
     QAction* showPanel_ = nullptr;
     QAction* showView_ = nullptr;
     QAction* exit_ = nullptr;

@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 
 #include "picture_file.h"
+#include "number_text.h"
 #include "quoted_text.h"
 #include "scene_file.h"
 
@@ -160,9 +161,8 @@ bool ReadPictureOptions(const QCommandLineParser& parser, CommandLine& command) 
     command.style.antialias = parser.isSet(kAntialias);
     if (parser.isSet(kLineWidth)) {
         const QString text = parser.value(kLineWidth);
-        bool ok = false;
-        const double width = text.toDouble(&ok);
-        if (!ok || !(width > 0) || width > kMaxLineWidth) {
+        const double width = platform::TextToNumber(text.toStdString()).value_or(0);
+        if (!(width > 0) || width > kMaxLineWidth) {
             command.error =
                 QStringLiteral("--line-width: %1 is not a width in pixels above 0 and up to %2")
                     .arg(QString::fromStdString(platform::QuotedText(text)))

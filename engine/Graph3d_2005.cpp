@@ -27,10 +27,6 @@ constexpr long double kOneOver180 = 0.00555555555555555555555555555555555556L;
 constexpr long double kSampleStep = 0.05L;
 constexpr long double kSampleEnd = 1.05L;
 
-// Edges as pairs of vertex indices in drawing order: base ring, top ring, uprights.
-constexpr int kEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
-                               {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
-
 long double Radians(double degrees) {
     return degrees * kPi * kOneOver180;
 }
@@ -315,14 +311,20 @@ bool TDraw3D::TraceSegment(const TPoint3D& p1, const TPoint3D& p2, long double r
 
 void TDraw3D::DrawBox(TBox box, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     platform::ClearFaults();
-    if (Projection != TProjection::Orthographic || Smooth || Guides) {
-        DrawBoxChosen(box, red, green, blue);
-    } else {
-        for (const auto& edge : kEdges)
-            DrawSegment(box.vertex[edge[0]], box.vertex[edge[1]], red, green, blue);
+    try {
+        if (Projection != TProjection::Orthographic || Smooth || Guides) {
+            DrawBoxChosen(box, red, green, blue);
+        } else {
+            for (const auto& edge : kEdges)
+                DrawSegment(box.vertex[edge[0]], box.vertex[edge[1]], red, green, blue);
+        }
+    } catch (...) {
+        // A drawing that faulted has no names: the guides' were recorded before the edges.
+        Drawn.ClearLabels();
+        throw;
     }
     if (Labels) {
-        // After the edges: a drawing that faulted has no names.
+        // After the edges, so that a fault leaves none. The plain drawing sets up no mapping.
         PrepareMapping();
         RecordVertexLabels(mapping_, Eye, Drawn, Image->Picture().Width(),
                            Image->Picture().Height(), box);

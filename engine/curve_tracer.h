@@ -7,6 +7,36 @@
 #include "extended_vector.h"
 #include "picture_mapping.h"
 
+// cos t and sin t. glibc reduces an extended argument beyond pi/4 by its general method, which
+// costs more than the rest of a sample; the whole quarter turns are taken off here instead, at
+// an error near 1e-19 for the few turns a great circle's parameter spans.
+inline void CosSin(long double t, long double& c, long double& s) {
+    constexpr long double kHalfPi = 1.57079632679489661923132169163975144L;
+    // Rounded half away from zero by the cast, which costs less than a call to round it.
+    const long double quarters = t / kHalfPi;
+    if (!(quarters > -0x1p62L && quarters < 0x1p62L)) { // beyond what the cast holds
+        c = cosl(t), s = sinl(t);
+        return;
+    }
+    const long long turns = static_cast<long long>(quarters + (quarters < 0 ? -0.5L : 0.5L));
+    const long double r = t - static_cast<long double>(turns) * kHalfPi;
+    const long double cr = cosl(r), sr = sinl(r);
+    switch (turns & 3) {
+    case 0:
+        c = cr, s = sr;
+        break;
+    case 1:
+        c = -sr, s = cr;
+        break;
+    case 2:
+        c = -cr, s = -sr;
+        break;
+    default:
+        c = sr, s = -cr;
+        break;
+    }
+}
+
 // A segment, v(t) = a + t b, or a great circle, v(t) = a cos t + b sin t with a and b orthogonal
 // unit vectors: the directions from the eye along it, in the view's frame.
 struct TDirectionCurve {
@@ -14,8 +44,11 @@ struct TDirectionCurve {
     TVector a, b;
 
     TVector At(long double t) const {
-        if (circle)
-            return cosl(t) * a + sinl(t) * b;
+        if (circle) {
+            long double c, s;
+            CosSin(t, c, s);
+            return c * a + s * b;
+        }
         return a + t * b;
     }
 };

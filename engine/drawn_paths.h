@@ -63,6 +63,8 @@ public:
         circleCount_ = 0;
         labelCount_ = 0;
     }
+    // Forgets the labels only.
+    void ClearLabels() { labelCount_ = 0; }
     // Starts a new path at (x, y): picture column and row, pixel (c, r) at (c, r).
     void Begin(double x, double y, std::uint32_t color);
     // Extends the current path to (x, y).

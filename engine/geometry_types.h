@@ -22,3 +22,7 @@ struct TBox {
 // The names of the vertices, in that order, as the panel, the scene files and the picture's
 // labels write them.
 inline constexpr const char* kVertexNames[8] = {"A", "B", "C", "D", "A'", "B'", "C'", "D'"};
+
+// The box's edges as pairs of vertex indices, in drawing order: base ring, top ring, uprights.
+inline constexpr int kEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                                      {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};

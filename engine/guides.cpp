@@ -15,10 +15,6 @@ constexpr int kCircleVertices = 16;
 constexpr long double kCosines[5] = {1, 0.923879532511286756128L, 0.707106781186547524401L,
                                      0.382683432365089771728L, 0};
 
-// Edges as pairs of vertex indices in drawing order: base ring, top ring, uprights.
-constexpr int kEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
-                               {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
-
 // The edges in the order their names are preferred for a family, each named from the vertex its
 // family's first edge runs from.
 constexpr struct {
@@ -184,6 +180,7 @@ void DrawGuides(const TPictureMapping& mapping, TCurveTracer& tracer, TClippedPe
         if (known)
             continue;
         seen[directions++] = unit;
+        const char* const family = labels ? EdgeFamilyName(box, edge) : "";
         for (const long double sign : {1.0L, -1.0L}) {
             const TVector v = mapping.ToFrame(sign * unit);
             long double x, y;
@@ -201,10 +198,10 @@ void DrawGuides(const TPictureMapping& mapping, TCurveTracer& tracer, TClippedPe
                 mapping.ToPixel(worldX, y, column, row);
                 DrawVanishingPoint(pen, drawn, width, height, column, row);
                 if (labels)
-                    RecordPointLabel(
-                        drawn, EdgeFamilyName(box, edge), column, row, width, height, 1, -1,
-                        static_cast<double>(kVanishingRadius) + LabelSize(width, height) / 4,
-                        kGuideLabelColor);
+                    RecordPointLabel(drawn, family, column, row, width, height, 1, -1,
+                                     static_cast<double>(kVanishingRadius) +
+                                         LabelSize(width, height) / 4,
+                                     kGuideLabelColor);
             }
         }
     }

@@ -20,6 +20,7 @@
 #include "label_painter.h"
 #include "mouse_release.h"
 #include "number_text.h"
+#include "picture_values.h"
 #include "quoted_text.h"
 #include "world_window.h"
 
@@ -273,7 +274,7 @@ void TControl_Panel::BoxConstruct() {
 
 void TControl_Panel::DrawShownView() {
     try {
-        DrawEngineView(*Draw3D);
+        DrawPictureValues(*Draw3D, drawn_.values, true);
     } catch (...) {
         DrawSharp();
         throw;
@@ -292,27 +293,16 @@ void TControl_Panel::SetSharp(bool on, int lineWidth) {
 }
 
 void TControl_Panel::DrawInto(TDraw3D& view, bool deriveTop) {
-    ReadParameters(view);
+    if (!drawn_.read) {
+        view.ClearImage(255, 255, 255);
+        return;
+    }
+    TPictureValues values = drawn_.values;
     // As the top edge's field would hold it, so that a picture saved at a size draws what
     // --render draws at that size.
     if (deriveTop)
-        view.Y2 = ShownTop(view, view.X1, view.X2, view.Y1);
-    DrawEngineView(view);
-}
-
-void TControl_Panel::DrawEngineView(TDraw3D& view) {
-    view.Red = 255;
-    view.Green = 0;
-    view.Blue = 0;
-    view.ClearImage(255, 255, 255);
-    view.SetWindow(view.X1, view.X2, view.Y1, view.Y2);
-    view.SetViewpoint(view.Eye, Alfa, Beta, view.Distance);
-    view.DrawBox(Box, view.Red, view.Green, view.Blue);
-    // The one place every drawing passes, from the button, a gesture, undo, a menu choice, a new
-    // size of the picture, --render or a picture saved at another size: the names go onto the
-    // raster here, so that the screen, the PNG and the clipboard show them alike.
-    if (view.Labels)
-        PaintLabels(view.Image->Picture(), view.Drawn);
+        values.y2 = ShownTop(view, values.x1, values.x2, values.y1);
+    DrawPictureValues(view, values, true);
 }
 
 // The field rounds the top edge to two decimals, and Start reads the number back from there: a

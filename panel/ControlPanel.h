@@ -76,10 +76,10 @@ public:
     void SetY2();
     void SetDrawCaption();
 
-    // Draws the fields' scene as Start does, but into another view, at that view's size, with
-    // its own projection and choices; the view window and its fields are left as they are. With
-    // `deriveTop` the top edge is the one that keeps that view's proportions. May throw a fault
-    // or a refused field's error.
+    // Draws the view the picture shows, as the last Start read it, into another view, at that
+    // view's size, with its own projection and choices; before any Start, a white picture. The
+    // view window and its fields are left as they are. With `deriveTop` the top edge is the one
+    // that keeps that view's proportions. May throw a fault.
     void DrawInto(TDraw3D& view, bool deriveTop);
     // Draws the view that the last Start read once more, at the picture's size now: what a new
     // size of the picture asks for. Its top edge is derived for that size as Start derives it
@@ -122,11 +122,8 @@ private:
     // The top edge that gives this world window the proportions of the view's picture, as the
     // top edge's field writes it and Start reads it back.
     static double ShownTop(const TDraw3D& view, double x1, double x2, double y1);
-    // Clears the view's picture and draws the box with the values its engine holds now, and the
-    // labels when they are on.
-    void DrawEngineView(TDraw3D& view);
-    // Draws the view window's picture with the values its engine holds now, and the sharp
-    // picture of them when that is on, even after a fault stopped the raster's drawing.
+    // Draws the view window's picture with the values the last Start read, and the sharp picture
+    // of them when that is on, even after a fault stopped the raster's drawing.
     void DrawShownView();
     // Draws the sharp picture of the last view drawn, or shows the raster when it is off.
     void DrawSharp();

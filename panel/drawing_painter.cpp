@@ -9,11 +9,6 @@
 
 namespace {
 
-QColor ColorOf(std::uint32_t color) {
-    return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
-                  static_cast<int>((color >> 16) & 0xFF));
-}
-
 QPen PenOf(std::uint32_t color, double width, bool squareEnds = false) {
     QPen pen(ColorOf(color), width);
     pen.setCapStyle(squareEnds ? Qt::SquareCap : Qt::RoundCap);

@@ -5,6 +5,12 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+QColor ColorOf(std::uint32_t color) {
+    return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                  static_cast<int>((color >> 16) & 0xFF));
+}
 
 QFont LabelFont(double size) {
     QFont font(QStringLiteral("Sans Serif"));
@@ -15,16 +21,21 @@ QFont LabelFont(double size) {
 
 void PaintLabels(QPainter& painter, const TDrawnPaths& drawn) {
     painter.save();
+    // A picture's labels share one size: the font and its metrics are made once for it.
+    double fontSize = -1;
+    std::optional<QFontMetricsF> metrics;
     for (int k = 0; k < drawn.LabelCount(); ++k) {
         const TDrawnPaths::Label& label = drawn.LabelAt(k);
         const QString text = QString::fromUtf8(label.text);
-        const QFont font = LabelFont(label.size);
-        painter.setFont(font);
-        painter.setPen(QColor(static_cast<int>(label.color & 0xFF),
-                              static_cast<int>((label.color >> 8) & 0xFF),
-                              static_cast<int>((label.color >> 16) & 0xFF)));
+        if (label.size != fontSize) {
+            fontSize = label.size;
+            const QFont font = LabelFont(label.size);
+            painter.setFont(font);
+            metrics.emplace(font, painter.device());
+        }
+        painter.setPen(ColorOf(label.color));
         // The reference point is the start, middle or end of the baseline by the side.
-        const double width = QFontMetricsF(font, painter.device()).horizontalAdvance(text);
+        const double width = metrics->horizontalAdvance(text);
         const double x = label.x + 0.5 + label.OffsetX() -
                          (label.sideX < 0    ? width
                           : label.sideX == 0 ? width / 2

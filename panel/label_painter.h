@@ -2,12 +2,17 @@
 // The labels the engine recorded, painted as text: on the raster after the box is drawn, or with
 // any painter whose coordinates are the picture's (a painted picture, a page).
 
+#include <QColor>
 #include <QFont>
+#include <cstdint>
 
 #include "drawn_paths.h"
 #include "raster.h"
 
 class QPainter;
+
+// A recorded colour, red + 256 * green + 65536 * blue, as Qt takes it.
+QColor ColorOf(std::uint32_t color);
 
 // The font a label of this pixel size is written in: a plain sans-serif, its size rounded to whole
 // pixels.

@@ -25,17 +25,9 @@ int DevicePixels(int logical, double ratio) {
 
 } // namespace
 
-void TSharpPicture::Draw(TDraw3D& shown, const TPictureValues* values) {
-    platform::ImageView& image = *shown.Image;
-    if (!on_) {
-        image.SetShowsSharp(false);
-        image.SharpPicture() = QImage();
-        device_.reset();
-        return;
-    }
-    const double ratio = image.devicePixelRatioF();
-    const int width = DevicePixels(image.width(), ratio);
-    const int height = DevicePixels(image.height(), ratio);
+const TDrawnPaths& TSharpPicture::TraceAtDevicePixels(const TDraw3D& shown,
+                                                      const TPictureValues* values, int width,
+                                                      int height) {
     if (!device_)
         device_ = std::make_unique<TDraw3D>();
     TDraw3D& device = *device_;
@@ -43,20 +35,32 @@ void TSharpPicture::Draw(TDraw3D& shown, const TPictureValues* values) {
         device.SetImageSize(width, height);
     device.CopyChoices(shown);
     device.ClearImage(255, 255, 255);
-    if (values) {
-        device.Distance = values->distance;
-        device.X1 = values->x1;
-        device.X2 = values->x2;
-        device.Y1 = values->y1;
-        device.Y2 = values->y2;
-        // The raster's drawing has reported a fault already: here it only ends the drawing, and
-        // what was traced up to it is shown, as on the raster.
-        platform::CatchError([&] {
-            device.SetWindow(device.X1, device.X2, device.Y1, device.Y2);
-            device.SetViewpoint(device.Eye, values->alfa, values->beta, device.Distance);
-            device.DrawBox(values->box, 255, 0, 0);
-        });
+    // The raster's drawing has reported a fault already: here it only ends the drawing, and what
+    // was traced up to it is shown, as on the raster. The names are painted with the lines.
+    if (values)
+        platform::CatchError([&] { DrawPictureValues(device, *values, false); });
+    return device.Drawn;
+}
+
+void TSharpPicture::Draw(TDraw3D& shown, const TPictureValues* values) {
+    platform::ImageView& image = *shown.Image;
+    if (!on_) {
+        image.SetShowsSharp(false);
+        image.SharpPicture() = QImage();
+        device_.reset();
+        drawing_ = nullptr;
+        return;
     }
+    const double ratio = image.devicePixelRatioF();
+    const int width = DevicePixels(image.width(), ratio);
+    const int height = DevicePixels(image.height(), ratio);
+    // At the raster's own size the raster's drawing is the one to paint: traced again, it would
+    // come out the same.
+    drawing_ = &shown.Drawn;
+    if (width != shown.Image->Picture().Width() || height != shown.Image->Picture().Height())
+        drawing_ = &TraceAtDevicePixels(shown, values, width, height);
+    else
+        device_.reset();
     QImage& picture = image.SharpPicture();
     if (picture.width() != width || picture.height() != height)
         picture = QImage(width, height, QImage::Format_RGB32);
@@ -66,7 +70,7 @@ void TSharpPicture::Draw(TDraw3D& shown, const TPictureValues* values) {
     {
         QPainter painter(&picture);
         const double lineWidth = lineWidth_ == kDevicePixel ? 1 : lineWidth_ * ratio;
-        PaintDrawing(painter, device.Drawn, {true, lineWidth});
+        PaintDrawing(painter, *drawing_, {true, lineWidth});
     }
     picture.setDevicePixelRatio(ratio);
     image.SetShowsSharp(true);

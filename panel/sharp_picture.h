@@ -5,17 +5,10 @@
 
 #include <memory>
 
-#include "geometry_types.h"
+#include "picture_values.h"
 
 class TDraw3D;
-
-// What a picture is drawn from beyond the view's choices: the box, the angles in degrees, the
-// eye's distance and the world window.
-struct TPictureValues {
-    TBox box;
-    double alfa = 0, beta = 0, distance = 0;
-    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-};
+class TDrawnPaths;
 
 class TSharpPicture {
 public:
@@ -39,11 +32,18 @@ public:
     // the raster's; nothing is thrown.
     void Draw(TDraw3D& shown, const TPictureValues* values);
 
-    // The view the sharp picture was last traced in, at device pixels; none while it is off.
-    const TDraw3D* DeviceView() const { return device_.get(); }
+    // The drawing the sharp picture was last painted from: traced at the device pixels, or the
+    // raster's own where they are the raster's pixels; none while it is off.
+    const TDrawnPaths* Drawing() const { return drawing_; }
 
 private:
+    // Draws `values` (or nothing) with the shown view's choices in a view of width x height
+    // pixels kept for the purpose; returns its drawing.
+    const TDrawnPaths& TraceAtDevicePixels(const TDraw3D& shown, const TPictureValues* values,
+                                           int width, int height);
+
     bool on_ = false;
     int lineWidth_ = kDevicePixel;
     std::unique_ptr<TDraw3D> device_;
+    const TDrawnPaths* drawing_ = nullptr;
 };

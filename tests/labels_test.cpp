@@ -358,15 +358,21 @@ TEST_F(LabelsTest, TheEngineDrawsNoTextAndRecordsNoneWhenOff) {
     }
 }
 
-// A drawing that faults names nothing: the names come after the edges.
+// A drawing that faults names nothing, neither the vertices nor the guides drawn before the
+// edges: the raster shows no names then, and neither may a picture painted from the record.
 TEST_F(LabelsTest, AFaultedDrawingHasNoNames) {
-    SetInitialView();
-    view.Labels = true;
-    TBox box = InitialBox();
-    box.vertex[2] = view.Eye; // C on the eye
-    view.ClearImage(255, 255, 255);
-    EXPECT_NE(FaultOf([&] { view.DrawBox(box, 255, 0, 0); }), "no fault");
-    EXPECT_EQ(view.Drawn.LabelCount(), 0);
+    for (const bool guides : {false, true}) {
+        SCOPED_TRACE(guides ? "with guides" : "without guides");
+        SetInitialView();
+        view.Labels = true;
+        view.Guides = guides;
+        TBox box = InitialBox();
+        box.vertex[2] = view.Eye; // C on the eye
+        view.ClearImage(255, 255, 255);
+        EXPECT_NE(FaultOf([&] { view.DrawBox(box, 255, 0, 0); }), "no fault");
+        EXPECT_EQ(view.Drawn.LabelCount(), 0);
+    }
+    view.Guides = false;
 }
 
 } // namespace

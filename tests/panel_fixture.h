@@ -116,12 +116,7 @@ protected:
     bool IsRed(int x, int y) { return IsRedAt(Draw3D->Image->Picture(), x, y); }
     bool AllWhite() { return CountNotWhite(Draw3D->Image->Picture()) == 0; }
     bool OnlyWhiteAndRed() { return ::OnlyWhiteAndRed(Draw3D->Image->Picture()); }
-    QByteArray Picture() {
-        QByteArray bytes;
-        for (int y = 0; y < 500; ++y)
-            bytes.append(reinterpret_cast<const char*>(Draw3D->Image->Picture().Row(y)), 1500);
-        return bytes;
-    }
+    QByteArray Picture() { return WholePicture(); }
 
     TControl_Panel* panel = nullptr;
     QTimer unexpectedBoxWatch;

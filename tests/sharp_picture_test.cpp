@@ -112,7 +112,7 @@ TEST_F(SharpPictureTest, OffTheRasterIsShownAndOnItsDrawingAtDevicePixels) {
     panel->SetSharp(false, TSharpPicture::kDevicePixel);
     EXPECT_FALSE(Draw3D->Image->ShowsSharp());
     EXPECT_TRUE(Sharp().isNull());
-    EXPECT_EQ(panel->Sharp().DeviceView(), nullptr);
+    EXPECT_EQ(panel->Sharp().Drawing(), nullptr);
     EXPECT_EQ(Picture(), plain);
 }
 
@@ -123,7 +123,7 @@ TEST_F(SharpPictureTest, LinesAreOneDevicePixelWideWhereTheRastersAre) {
     ClickStart();
     const platform::Raster& raster = Draw3D->Image->Picture();
     ASSERT_GT(CountNotWhite(raster), 0);
-    const TDrawnPaths& deviceDrawn = panel->Sharp().DeviceView()->Drawn;
+    const TDrawnPaths& deviceDrawn = *panel->Sharp().Drawing();
     EXPECT_EQ(StrongBlocks(Sharp(), deviceDrawn), 0);
     if (Ratio() >= 1.5) {
         EXPECT_GT(StrongBlocks(RasterScaledTo(raster, DeviceSize()), deviceDrawn), 100);
@@ -154,21 +154,21 @@ TEST_F(SharpPictureTest, SmoothCurvesAreTracedAtTheDevicePixels) {
     Draw3D->Guides = true;
     panel->SetSharp(true, TSharpPicture::kDevicePixel);
     ClickStart();
-    const TDraw3D* device = panel->Sharp().DeviceView();
+    const TDrawnPaths* device = panel->Sharp().Drawing();
     ASSERT_NE(device, nullptr);
 
     TDraw3D reference;
     reference.SetImageSize(DeviceSize().width(), DeviceSize().height());
     reference.CopyChoices(*Draw3D);
     panel->DrawInto(reference, false);
-    ASSERT_EQ(device->Drawn.PathCount(), reference.Drawn.PathCount());
+    ASSERT_EQ(device->PathCount(), reference.Drawn.PathCount());
     int points = 0;
     for (int p = 0; p < reference.Drawn.PathCount(); ++p) {
         const TDrawnPaths::Path& path = reference.Drawn.PathAt(p);
-        ASSERT_EQ(device->Drawn.PathAt(p).count, path.count) << "path " << p;
+        ASSERT_EQ(device->PathAt(p).count, path.count) << "path " << p;
         for (int i = path.first; i < path.first + path.count; ++i) {
-            ASSERT_EQ(device->Drawn.PointAt(i).x, reference.Drawn.PointAt(i).x);
-            ASSERT_EQ(device->Drawn.PointAt(i).y, reference.Drawn.PointAt(i).y);
+            ASSERT_EQ(device->PointAt(i).x, reference.Drawn.PointAt(i).x);
+            ASSERT_EQ(device->PointAt(i).y, reference.Drawn.PointAt(i).y);
         }
         points += path.count;
     }

@@ -602,7 +602,7 @@ TEST_F(ViewCommandsTest, SharpPictureAndItsWidthAreChosenFromTheMenuAndRemembere
     EXPECT_EQ(panel->Sharp().LineWidth(), 3);
     // The picture the first Start of this run draws is sharp too.
     ClickStart();
-    EXPECT_EQ(panel->Sharp().DeviceView()->Drawn.PathCount(), Draw3D->Drawn.PathCount());
+    EXPECT_EQ(panel->Sharp().Drawing()->PathCount(), Draw3D->Drawn.PathCount());
     EXPECT_TRUE(Draw3D->Image->ShowsSharp());
 
     QApplication::setActiveWindow(Draw3D);
@@ -943,10 +943,6 @@ TEST_F(ViewCommandsTest, SavePictureAsksForSizeAndLinesAndTracesAtThatSize) {
     bool options = false;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        fprintf(stderr, "DBG modal %s\n",
-                QApplication::activeModalWidget()
-                    ? QApplication::activeModalWidget()->metaObject()->className()
-                    : "none");
         if (!dialog || !dialog->isVisible() || qobject_cast<QFileDialog*>(dialog) || options)
             return;
         options = true;
@@ -1006,6 +1002,27 @@ TEST_F(ViewCommandsTest, SavePictureAsksForSizeAndLinesAndTracesAtThatSize) {
 }
 
 // A PDF holds one page with the drawing and the scene's caption; Print paints the same page.
+// A picture saved at another size is the view the picture shows, traced anew: not texts typed
+// since its Start, nor one that does not hold a number.
+TEST_F(ViewCommandsTest, APictureSavedAtAnotherSizeIsThePictureShown) {
+    ClickStart();
+    PictureChoice large = RememberedPictureChoice({1500, 1500});
+    large.style = {};
+    const struct {
+        QLineEdit* field;
+        const char* text;
+    } typed[] = {{panel->EditAlfa, "60"}, {panel->EditBeta, "x"}};
+    for (const auto& [field, text] : typed) {
+        SCOPED_TRACE(text);
+        Type(field, QString::fromLatin1(text));
+        const QString path = FilePath("typed.png");
+        ASSERT_TRUE(commands->SavePicture(path, PictureFormat::Png, large));
+        const QImage image(path);
+        ASSERT_EQ(image.size(), QSize(1500, 1500));
+        EXPECT_EQ(SamplesWithoutRedNear(image, Draw3D->Drawn, 3), 0);
+    }
+}
+
 TEST_F(ViewCommandsTest, PdfAndPrintHoldOnePageWithTheDrawing) {
     ClickStart();
     PictureChoice choice = RememberedPictureChoice({500, 500});

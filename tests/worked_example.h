@@ -21,10 +21,6 @@ inline TBox InitialBox() {
     return box;
 }
 
-// Vertex indices of the twelve edges in drawing order.
-inline constexpr int kEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
-                                      {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
-
 // The pixels of the 21 samples of the first edge, A to B.
 inline constexpr Pixel kFirstEdge[21] = {
     {182, 257}, {179, 262}, {176, 268}, {172, 274}, {169, 280}, {166, 286}, {162, 292},

@@ -1,0 +1,26 @@
+#include "picture_values.h"
+
+#include "Graph3d_2005.h"
+#include "image_view.h"
+#include "label_painter.h"
+
+void DrawPictureValues(TDraw3D& view, const TPictureValues& values, bool paintLabels) {
+    view.Red = 255;
+    view.Green = 0;
+    view.Blue = 0;
+    view.Distance = values.distance;
+    view.X1 = values.x1;
+    view.X2 = values.x2;
+    view.Y1 = values.y1;
+    view.Y2 = values.y2;
+    view.ClearImage(255, 255, 255);
+    view.SetWindow(view.X1, view.X2, view.Y1, view.Y2);
+    view.SetViewpoint(view.Eye, values.alfa, values.beta, view.Distance);
+    view.DrawBox(values.box, view.Red, view.Green, view.Blue);
+    // Every drawing of a raster that is shown or saved passes here, from the button, a gesture,
+    // undo, a menu choice, a new size of the picture, --render or a picture saved at another
+    // size: the names go onto the raster here, so that the screen, the PNG and the clipboard
+    // show them alike.
+    if (paintLabels && view.Labels)
+        PaintLabels(view.Image->Picture(), view.Drawn);
+}
