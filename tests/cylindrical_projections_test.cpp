@@ -158,8 +158,10 @@ TEST_F(CylindricalProjectionsTest, ViewsFromInsideALargeBox) {
                         if (!IsRed({x, y}))
                             continue;
                         ++red;
-                        // A pixel of Bresenham's line beside a chord within a quarter pixel of
-                        // the curve; one pixel of one view comes 1.003 pixels from it.
+                        // A pixel of the line between the chord's ends rounded to pixels: half
+                        // a pixel beside that line, whose ends lie up to 0.71 from the chord's,
+                        // which lies within a quarter pixel of the curve. One pixel of one view
+                        // here comes 1.003 pixels from the curve.
                         if (smooth) {
                             ASSERT_LE(nearest.Distance(x, y), 1.5L)
                                 << label << ": red at " << x << ", " << y;
