@@ -12,10 +12,12 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSettings>
+#include <cmath>
 #include <memory>
 
 #include "ControlPanel.h"
 #include "Graph3d_2005.h"
+#include "angle_of_view.h"
 #include "error_box.h"
 #include "file_dialog.h"
 #include "fit_to_window.h"
@@ -59,6 +61,22 @@ constexpr const char* kProjectionMnemonics[] = {"&Orthographic",    "Equi&solid"
                                                 "E&quirectangular", "&Mercator",    "&Panini"};
 static_assert(std::size(kProjectionMnemonics) == std::size(kProjections));
 
+// The view window's title: the program's, and for a projection other than the default, which
+// keeps the title it always had, the projection and how wide the picture looks from the eye, in
+// whole degrees, as the last drawing placed the eye and the world window.
+QString ViewTitle(const TDraw3D& view) {
+    QString title = QStringLiteral("Sphere Projection of Box");
+    if (view.Projection == TProjection::Orthographic)
+        return title;
+    title += QStringLiteral(" - ") + QString::fromLatin1(ProjectionName(view.Projection));
+    const double radius = std::hypot(view.Eye.x, view.Eye.y, view.Eye.z) - 1;
+    const double degrees =
+        HorizontalAngleOfView(view.Projection, radius, view.X1, view.X2, view.PaniniD);
+    if (!std::isnan(degrees))
+        title += QStringLiteral(", %1%2 wide").arg(std::lround(degrees)).arg(QChar(0x00B0));
+    return title;
+}
+
 } // namespace
 
 ViewCommands::ViewCommands() : QObject(Draw3D) {
@@ -92,6 +110,9 @@ ViewCommands::ViewCommands() : QObject(Draw3D) {
 
     new SceneDrop(
         {Draw3D, Control_Panel}, [this](const QString& path) { OpenChosenScene(path); }, this);
+
+    // The title tells how wide the picture looks, which every drawing may change.
+    connect(Control_Panel, &TControl_Panel::Drawn, this, &ViewCommands::ShowChoices);
 
     lastFolder_ = Settings().value(kFolderKey).toString();
     if (Settings().value(kFitKey, false).toBool())
@@ -375,11 +396,7 @@ void ViewCommands::ShowChoices() {
     smooth_->setChecked(Draw3D->Smooth);
     guides_->setChecked(Draw3D->Guides);
     labels_->setChecked(Draw3D->Labels);
-    // The default keeps the title it always had.
-    QString title = QStringLiteral("Sphere Projection of Box");
-    if (Draw3D->Projection != TProjection::Orthographic)
-        title += QStringLiteral(" - ") + QString::fromLatin1(ProjectionName(Draw3D->Projection));
-    Draw3D->setWindowTitle(title);
+    Draw3D->setWindowTitle(ViewTitle(*Draw3D));
 }
 
 void ViewCommands::ChooseFromMenu(const QString& step) {

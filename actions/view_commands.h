@@ -78,7 +78,8 @@ public:
     void AddSteps(TViewGestures& gestures);
 
     // Makes the menu's marks and the view window's title tell the view's projection, smooth
-    // curves, guides and labels.
+    // curves, guides and labels, and the title how wide the last drawing's picture looks; runs
+    // after every drawing too.
     void ShowChoices();
 
     // The folder the file dialogs start in: the one last opened from or saved to, while it is

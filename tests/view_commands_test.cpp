@@ -332,22 +332,23 @@ TEST_F(ViewCommandsTest, KeysChooseTheProjectionSmoothCurvesGuidesAndLabels) {
         const char* title;
     } steps[] = {
         {Qt::Key_4, TProjection::Stereographic, false, false, false,
-         "Sphere Projection of Box - stereographic"},
+         "Sphere Projection of Box - stereographic, 76° wide"},
         {Qt::Key_S, TProjection::Stereographic, true, false, false,
-         "Sphere Projection of Box - stereographic"},
+         "Sphere Projection of Box - stereographic, 76° wide"},
         {Qt::Key_G, TProjection::Stereographic, true, true, false,
-         "Sphere Projection of Box - stereographic"},
+         "Sphere Projection of Box - stereographic, 76° wide"},
         {Qt::Key_L, TProjection::Stereographic, true, true, true,
-         "Sphere Projection of Box - stereographic"},
+         "Sphere Projection of Box - stereographic, 76° wide"},
         {Qt::Key_5, TProjection::Rectilinear, true, true, true,
-         "Sphere Projection of Box - rectilinear"},
+         "Sphere Projection of Box - rectilinear, 69° wide"},
         {Qt::Key_S, TProjection::Rectilinear, false, true, true,
-         "Sphere Projection of Box - rectilinear"},
+         "Sphere Projection of Box - rectilinear, 69° wide"},
         {Qt::Key_G, TProjection::Rectilinear, false, false, true,
-         "Sphere Projection of Box - rectilinear"},
+         "Sphere Projection of Box - rectilinear, 69° wide"},
         {Qt::Key_6, TProjection::Cylindrical, false, false, true,
-         "Sphere Projection of Box - cylindrical"},
-        {Qt::Key_9, TProjection::Panini, false, false, true, "Sphere Projection of Box - panini"},
+         "Sphere Projection of Box - cylindrical, 79° wide"},
+        {Qt::Key_9, TProjection::Panini, false, false, true,
+         "Sphere Projection of Box - panini, 76° wide"},
         {Qt::Key_1, TProjection::Orthographic, false, false, true, "Sphere Projection of Box"},
         {Qt::Key_L, TProjection::Orthographic, false, false, false, "Sphere Projection of Box"},
     };
@@ -359,7 +360,7 @@ TEST_F(ViewCommandsTest, KeysChooseTheProjectionSmoothCurvesGuidesAndLabels) {
         EXPECT_EQ(Draw3D->Guides, step.guides);
         EXPECT_EQ(Draw3D->Labels, step.labels);
         EXPECT_EQ(commands->LabelsAction()->isChecked(), step.labels);
-        EXPECT_EQ(Draw3D->windowTitle(), QString::fromLatin1(step.title));
+        EXPECT_EQ(Draw3D->windowTitle(), QString::fromUtf8(step.title));
         EXPECT_TRUE(commands->ProjectionAction(step.projection)->isChecked());
         const QByteArray drawn = Picture();
         EXPECT_EQ(StartPicture(), drawn);
@@ -370,6 +371,57 @@ TEST_F(ViewCommandsTest, KeysChooseTheProjectionSmoothCurvesGuidesAndLabels) {
         }
     }
     EXPECT_EQ(Picture(), plain);
+}
+
+// The title's angle of view follows every drawing: Start with a new window or eye, and undo.
+TEST_F(ViewCommandsTest, TheTitleTellsHowWideThePictureLooksAfterEveryDrawing) {
+    TViewGestures* gestures = TViewGestures::Attach(*panel, *Draw3D);
+    commands->AddSteps(*gestures);
+    ClickStart();
+    QApplication::setActiveWindow(Draw3D);
+    QTest::keyClick(Draw3D, Qt::Key_7);
+    EXPECT_EQ(Draw3D->windowTitle(),
+              QStringLiteral("Sphere Projection of Box - equirectangular, 79° wide"));
+    const struct {
+        const char *x1, *x2, *distance;
+        const char* title;
+    } starts[] = {
+        // R = 1: the window spans 2 pi, the whole turn.
+        {"-3.1416", "3.1416", "2", "Sphere Projection of Box - equirectangular, 360° wide"},
+        {"-1", "1", "2", "Sphere Projection of Box - equirectangular, 115° wide"},
+        // Wider than the whole turn: still the whole turn.
+        {"-40", "40", "9", "Sphere Projection of Box - equirectangular, 360° wide"},
+        // The window's place does not change its width.
+        {"100", "102", "3", "Sphere Projection of Box - equirectangular, 57° wide"},
+    };
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.title);
+        panel->EditX1->setText(QString::fromLatin1(start.x1));
+        panel->EditX2->setText(QString::fromLatin1(start.x2));
+        panel->EditD->setText(QString::fromLatin1(start.distance));
+        ClickStart();
+        EXPECT_EQ(Draw3D->windowTitle(), QString::fromUtf8(start.title));
+    }
+    // A gesture's drawing: the minus key widens the window about its centre.
+    QTest::keyClick(Draw3D, Qt::Key_Minus);
+    const double x1 = panel->EditX1->text().toDouble(), x2 = panel->EditX2->text().toDouble();
+    ASSERT_GT(x2 - x1, 2);
+    EXPECT_EQ(Draw3D->windowTitle(),
+              QStringLiteral("Sphere Projection of Box - equirectangular, %1° wide")
+                  .arg(std::lround((x2 - x1) / 2 * 180 / M_PI)));
+    // Undo walks back through the titles of the drawings.
+    QTest::keyClick(Draw3D, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Draw3D->windowTitle(),
+              QStringLiteral("Sphere Projection of Box - equirectangular, 57° wide"));
+    QTest::keyClick(Draw3D, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Draw3D->windowTitle(),
+              QStringLiteral("Sphere Projection of Box - equirectangular, 360° wide"));
+    for (int step = 0; step < 3; ++step)
+        QTest::keyClick(Draw3D, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Draw3D->windowTitle(),
+              QStringLiteral("Sphere Projection of Box - equirectangular, 79° wide"));
+    QTest::keyClick(Draw3D, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Draw3D->windowTitle(), QStringLiteral("Sphere Projection of Box"));
 }
 
 TEST_F(ViewCommandsTest, ChoicesTravelWithTheScene) {
@@ -384,7 +436,8 @@ TEST_F(ViewCommandsTest, ChoicesTravelWithTheScene) {
     EXPECT_TRUE(commands->GuidesAction()->isChecked());
     EXPECT_FALSE(commands->SmoothAction()->isChecked());
     EXPECT_TRUE(commands->LabelsAction()->isChecked());
-    EXPECT_EQ(Draw3D->windowTitle(), QStringLiteral("Sphere Projection of Box - equidistant"));
+    EXPECT_EQ(Draw3D->windowTitle(),
+              QStringLiteral("Sphere Projection of Box - equidistant, 79° wide"));
 
     // With guides, the SVG holds grey lines and circles under the red edges.
     ASSERT_TRUE(commands->SavePicture(FilePath("g.svg"), PictureFormat::Svg));
@@ -397,8 +450,8 @@ TEST_F(ViewCommandsTest, ChoicesTravelWithTheScene) {
                             [](const QString& s) { return s == QStringLiteral("#ff0000"); }));
     EXPECT_GT(svg.circles, 0);
     // The names of the vertices and of the guides, over them.
-    const QStringList names = {"A",  "B",  "C",  "D",   "A'",      "B'", "C'",
-                               "D'", "AB", "AD", "AA'", "horizon", "90°"};
+    const QStringList names = {"A",  "B",  "C",  "D",   "A'",      "B'",      "C'",
+                               "D'", "AB", "AD", "AA'", "horizon", "90° wide"};
     QStringList written;
     for (const SvgText& text : svg.texts) {
         EXPECT_TRUE(names.contains(text.text)) << text.text.toStdString();
@@ -489,7 +542,8 @@ TEST_F(ViewCommandsTest, OpenedScenesAndChoicesAreUndoSteps) {
     EXPECT_EQ(Picture(), startPicture);
     QTest::keyClick(Draw3D, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(TakeScene(*panel, *Draw3D), opened);
-    EXPECT_EQ(Draw3D->windowTitle(), QStringLiteral("Sphere Projection of Box - equidistant"));
+    EXPECT_EQ(Draw3D->windowTitle(),
+              QStringLiteral("Sphere Projection of Box - equidistant, 79° wide"));
 }
 
 // L and the menu's Labels item name the vertices on the picture: a choice that undo takes back,
