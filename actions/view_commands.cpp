@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPrintDialog>
@@ -19,15 +20,18 @@
 #include "Graph3d_2005.h"
 #include "angle_of_view.h"
 #include "error_box.h"
+#include "field_text.h"
 #include "file_dialog.h"
 #include "fit_to_window.h"
 #include "image_view.h"
+#include "number_text.h"
 #include "picture_image.h"
 #include "scene_caption.h"
 #include "scene_drop.h"
 #include "scene_file.h"
 #include "scene_panel.h"
 #include "view_gestures.h"
+#include "whole_sphere.h"
 
 namespace {
 
@@ -385,8 +389,12 @@ void ViewCommands::AddChoices() {
         flag->setCheckable(true);
         menu_->addAction(flag);
     }
+    // S is free in this menu: Smooth Curves, Sharp Picture and Save Scene take other letters.
+    wholeSphere_ = MakeAction(QStringLiteral("Whole &Sphere"), QKeySequence(Qt::Key_W), this);
+    connect(wholeSphere_, &QAction::triggered, this, &ViewCommands::ChooseWholeSphere);
+    menu_->addAction(wholeSphere_);
     Draw3D->addActions(group->actions());
-    Draw3D->addActions({smooth_, guides_, labels_});
+    Draw3D->addActions({smooth_, guides_, labels_, wholeSphere_});
     ShowChoices();
 }
 
@@ -396,6 +404,7 @@ void ViewCommands::ShowChoices() {
     smooth_->setChecked(Draw3D->Smooth);
     guides_->setChecked(Draw3D->Guides);
     labels_->setChecked(Draw3D->Labels);
+    wholeSphere_->setEnabled(HasWholeSphereWindow(Draw3D->Projection));
     Draw3D->setWindowTitle(ViewTitle(*Draw3D));
 }
 
@@ -408,6 +417,41 @@ void ViewCommands::ChooseFromMenu(const QString& step) {
     Draw3D->Labels = labels_->isChecked();
     ShowChoices();
     RecordStep(step);
+    Control_Panel->RunStart();
+}
+
+void ViewCommands::ChooseWholeSphere() {
+    // The distance the next Start reads; a text it refuses is its to report, and nothing changes.
+    std::optional<double> distance;
+    platform::CatchError([&distance] {
+        distance = platform::TextToNumber(Control_Panel->EditD->text().toStdString());
+    });
+    if (!distance) {
+        Control_Panel->RunStart();
+        return;
+    }
+    // R = |Eye| - 1, and the eye lies at the distance from the origin.
+    const double radius = std::fabs(*distance) - 1;
+    const std::optional<TWorldWindow> window = WholeSphereWindow(
+        Draw3D->Projection, radius, Draw3D->Image->width(), Draw3D->Image->height());
+    if (!window) {
+        ShowError(QStringLiteral("Whole Sphere: the %1 projection has no whole image to show at "
+                                 "the eye's distance %2")
+                      .arg(QString::fromLatin1(ProjectionName(Draw3D->Projection)),
+                           Control_Panel->EditD->text()));
+        return;
+    }
+    // As a gesture writes an edge: six significant digits, which the field shows whole; the top
+    // edge is derived from them for the picture, as leaving a field derives it.
+    const auto text = [](double value) {
+        return QString::fromStdString(platform::RoundedText(value, 6));
+    };
+    platform::WriteFieldText(*Control_Panel->EditX1, text(window->x1));
+    platform::WriteFieldText(*Control_Panel->EditX2, text(window->x2));
+    platform::WriteFieldText(*Control_Panel->EditY1, text(window->y1));
+    if (!platform::Guarded([] { Control_Panel->SetY2(); }))
+        return;
+    RecordStep(QStringLiteral("Whole Sphere"));
     Control_Panel->RunStart();
 }
 

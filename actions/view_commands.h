@@ -1,10 +1,10 @@
 #pragma once
 // The commands of the view window's context menu: scenes and pictures to and from files, the
 // picture to the clipboard and the printer, how the view draws (the projection, smooth curves,
-// guides and labels), the picture fitted to the window, full screen and sharp, the panel and the
-// end of the program. Each has its usual shortcut while the view window is active; Open and Save
-// Scene, Exit and the switch between the windows also while the panel is. Shift+F10 and the Menu
-// key open the menu from the keyboard.
+// guides and labels), the whole sphere in the world window, the picture fitted to the window, full
+// screen and sharp, the panel and the end of the program. Each has its usual shortcut while the
+// view window is active; Open and Save Scene, Exit and the switch between the windows also while
+// the panel is. Shift+F10 and the Menu key open the menu from the keyboard.
 
 #include <QObject>
 #include <QPointer>
@@ -43,6 +43,7 @@ public:
     QAction* SmoothAction() const { return smooth_; }
     QAction* GuidesAction() const { return guides_; }
     QAction* LabelsAction() const { return labels_; }
+    QAction* WholeSphereAction() const { return wholeSphere_; }
     QAction* FitToWindowAction() const { return fitToWindow_; }
     QAction* FullScreenAction() const { return fullScreen_; }
     QAction* SharpPictureAction() const { return sharpPicture_; }
@@ -113,6 +114,9 @@ private:
     void ShowFit();
     // Takes the menu's marks into the view and draws again as Start does.
     void ChooseFromMenu(const QString& step);
+    // Writes the world window of the projection's whole image, for the eye's distance the panel
+    // holds, into the window's fields and draws as Start does: one step.
+    void ChooseWholeSphere();
     // Records the texts and choices put in the panel and the view as a step named `step`.
     void RecordStep(const QString& step);
     QWidget* DialogParent() const;
@@ -126,6 +130,7 @@ private:
     QAction* smooth_ = nullptr;
     QAction* guides_ = nullptr;
     QAction* labels_ = nullptr;
+    QAction* wholeSphere_ = nullptr;
     QAction* fitToWindow_ = nullptr;
     QAction* fullScreen_ = nullptr;
     TFitToWindow* fit_ = nullptr;

@@ -296,14 +296,27 @@ TEST_F(ViewCommandsTest, TheMenuHoldsTheCommandsWithTheirShortcuts) {
         return texts;
     };
     // Each item has an access key, unique in its menu.
-    EXPECT_EQ(
-        listed(commands->ContextMenu()),
-        (QStringList{"&Open Scene...|Ctrl+O", "Save Sce&ne...|Ctrl+S",
-                     "Save &Picture...|Ctrl+Shift+S", "|", "&Copy Picture|Ctrl+C",
-                     "Pr&int...|Ctrl+P", "|", "Pro&jection|", "S&mooth Curves|S", "&Guides|G",
-                     "L&abels|L", "|", "&Fit to Window|F", "Full Scr&een|F11", "S&harp Picture|H",
-                     "Line &Width|", "|", "Show Control Pane&l|F9", "E&xit|Ctrl+Q"}));
-    EXPECT_EQ(listed(commands->ContextMenu()->actions()[15]->menu()),
+    EXPECT_EQ(listed(commands->ContextMenu()), (QStringList{"&Open Scene...|Ctrl+O",
+                                                            "Save Sce&ne...|Ctrl+S",
+                                                            "Save &Picture...|Ctrl+Shift+S",
+                                                            "|",
+                                                            "&Copy Picture|Ctrl+C",
+                                                            "Pr&int...|Ctrl+P",
+                                                            "|",
+                                                            "Pro&jection|",
+                                                            "S&mooth Curves|S",
+                                                            "&Guides|G",
+                                                            "L&abels|L",
+                                                            "Whole &Sphere|W",
+                                                            "|",
+                                                            "&Fit to Window|F",
+                                                            "Full Scr&een|F11",
+                                                            "S&harp Picture|H",
+                                                            "Line &Width|",
+                                                            "|",
+                                                            "Show Control Pane&l|F9",
+                                                            "E&xit|Ctrl+Q"}));
+    EXPECT_EQ(listed(commands->ContextMenu()->actions()[16]->menu()),
               (QStringList{"&Thinnest|", "&1 Pixel|", "&2 Pixels|", "&3 Pixels|"}));
     EXPECT_EQ(listed(commands->ContextMenu()->actions()[7]->menu()),
               (QStringList{"&Orthographic|1", "Equi&solid|2", "&Equidistant|3", "S&tereographic|4",
@@ -422,6 +435,86 @@ TEST_F(ViewCommandsTest, TheTitleTellsHowWideThePictureLooksAfterEveryDrawing) {
               QStringLiteral("Sphere Projection of Box - equirectangular, 79° wide"));
     QTest::keyClick(Draw3D, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Draw3D->windowTitle(), QStringLiteral("Sphere Projection of Box"));
+}
+
+// Whole Sphere writes the window of the projection's whole image into the fields, centred, for
+// the eye's distance the panel holds and the picture's proportions, and draws: one undo step.
+TEST_F(ViewCommandsTest, WholeSphereFillsTheWindowWithTheWholeImageInOneStep) {
+    TViewGestures* gestures = TViewGestures::Attach(*panel, *Draw3D);
+    commands->AddSteps(*gestures);
+    ClickStart();
+    QApplication::setActiveWindow(Draw3D);
+    const struct {
+        Qt::Key projectionKey;
+        const char* distance;
+        const char *x1, *x2, *y1, *y2;
+        const char* title;
+    } cases[] = {
+        // R = 8: the whole turn across, 16 pi; the square picture gives as much up and down.
+        {Qt::Key_7, "9", "-25.1327", "25.1327", "-25.1327", "25.13",
+         "Sphere Projection of Box - equirectangular, 360° wide"},
+        {Qt::Key_8, "9", "-25.1327", "25.1327", "-25.1327", "25.13",
+         "Sphere Projection of Box - mercator, 360° wide"},
+        // The discs: R, 2R and pi R; stereographic's the half in front, 2R.
+        {Qt::Key_1, "9", "-8", "8", "-8", "8.00", "Sphere Projection of Box"},
+        {Qt::Key_2, "3", "-4", "4", "-4", "4.00",
+         "Sphere Projection of Box - equisolid, 360° wide"},
+        {Qt::Key_3, "2", "-3.14159", "3.14159", "-3.14159", "3.14",
+         "Sphere Projection of Box - equidistant, 360° wide"},
+        {Qt::Key_4, "-5", "-8", "8", "-8", "8.00",
+         "Sphere Projection of Box - stereographic, 180° wide"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        QTest::keyClick(Draw3D, c.projectionKey);
+        panel->EditD->setText(QString::fromLatin1(c.distance));
+        ClickStart();
+        const Scene before = TakeScene(*panel, *Draw3D);
+        const QByteArray picture = Picture();
+        const int steps = gestures->Steps().count();
+        ASSERT_TRUE(commands->WholeSphereAction()->isEnabled());
+        QTest::keyClick(Draw3D, Qt::Key_W);
+        EXPECT_EQ(panel->EditX1->text(), QString::fromLatin1(c.x1));
+        EXPECT_EQ(panel->EditX2->text(), QString::fromLatin1(c.x2));
+        EXPECT_EQ(panel->EditY1->text(), QString::fromLatin1(c.y1));
+        EXPECT_EQ(panel->EditY2->text(), QString::fromLatin1(c.y2));
+        EXPECT_EQ(Draw3D->X1, panel->EditX1->text().toDouble());
+        EXPECT_EQ(Draw3D->Y2, panel->EditY2->text().toDouble());
+        EXPECT_EQ(Draw3D->windowTitle(), QString::fromUtf8(c.title));
+        EXPECT_NE(Picture(), picture);
+        // The picture is what Start draws for the fields now.
+        const QByteArray whole = Picture();
+        EXPECT_EQ(StartPicture(), whole);
+        EXPECT_EQ(gestures->Steps().count(), steps + 1);
+        QTest::keyClick(Draw3D, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(TakeScene(*panel, *Draw3D), before);
+        EXPECT_EQ(Picture(), picture);
+    }
+    // Rectilinear and Panini run to infinity on every side: nothing to choose.
+    for (const Qt::Key key : {Qt::Key_5, Qt::Key_9}) {
+        QTest::keyClick(Draw3D, key);
+        EXPECT_FALSE(commands->WholeSphereAction()->isEnabled());
+        const Scene before = TakeScene(*panel, *Draw3D);
+        QTest::keyClick(Draw3D, Qt::Key_W);
+        EXPECT_EQ(TakeScene(*panel, *Draw3D), before);
+    }
+    // A distance the panel refuses is Start's to report; the window stays as it was.
+    QTest::keyClick(Draw3D, Qt::Key_7);
+    panel->EditD->setText(QStringLiteral("far"));
+    const Scene before = TakeScene(*panel, *Draw3D);
+    const std::optional<ErrorBoxSeen> refused =
+        CaptureErrorBox([this] { commands->WholeSphereAction()->trigger(); });
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->text.contains(QStringLiteral("\"far\" is not a number")))
+        << refused->text.toStdString();
+    EXPECT_EQ(TakeScene(*panel, *Draw3D), before);
+    // At distance 1 the sphere has no size.
+    panel->EditD->setText(QStringLiteral("1"));
+    const std::optional<ErrorBoxSeen> pointLike =
+        CaptureErrorBox([this] { commands->WholeSphereAction()->trigger(); });
+    ASSERT_TRUE(pointLike);
+    EXPECT_EQ(pointLike->text, QStringLiteral("Whole Sphere: the equirectangular projection has no "
+                                              "whole image to show at the eye's distance 1."));
 }
 
 TEST_F(ViewCommandsTest, ChoicesTravelWithTheScene) {
