@@ -1,11 +1,15 @@
 #include "command_line.h"
 
 #include <QCommandLineParser>
+#include <cmath>
 
-#include "picture_file.h"
+#include "error_box.h"
 #include "number_text.h"
+#include "picture_file.h"
 #include "quoted_text.h"
 #include "scene_file.h"
+#include "whole_sphere.h"
+#include "world_window.h"
 
 namespace {
 
@@ -23,6 +27,7 @@ const QString kSize = QStringLiteral("size");
 const QString kAntialias = QStringLiteral("antialias");
 const QString kLineWidth = QStringLiteral("line-width");
 const QString kPage = QStringLiteral("page");
+const QString kFull = QStringLiteral("full");
 
 // The papers --page takes, by the names it takes them.
 const struct {
@@ -50,7 +55,8 @@ QList<QCommandLineOption> Options() {
         {kDistance, QStringLiteral("The eye's distance from the origin."), QStringLiteral("TEXT")},
         {kWindow,
          QStringLiteral("The world window's edges; a top edge not given is derived so that the "
-                        "picture keeps its proportions."),
+                        "picture keeps its proportions. \"full\": the projection's whole image, "
+                        "centred."),
          QStringLiteral("LEFT,RIGHT,BOTTOM[,TOP]")},
         {kProjection,
          QStringLiteral("How directions are placed on the picture: ") + ProjectionNames() +
@@ -189,6 +195,44 @@ bool ReadPictureOptions(const QCommandLineParser& parser, CommandLine& command) 
     return true;
 }
 
+// Puts the window of the projection's whole image into the scene, for its distance and a picture
+// of width x height pixels, its edges written as a gesture writes them and the top derived.
+std::optional<QString> PutWholeSphere(Scene& scene, int width, int height) {
+    const QString projection = QString::fromLatin1(ProjectionName(scene.projection));
+    if (!HasWholeSphereWindow(scene.projection))
+        return QStringLiteral("--window full: the %1 projection runs to infinity on every side "
+                              "and has no whole image")
+            .arg(projection);
+    std::optional<double> distance;
+    platform::CatchError(
+        [&] { distance = platform::TextToNumber(scene.centerDistance.toStdString()); });
+    // R = |Eye| - 1, and the eye lies at the distance from the origin.
+    const std::optional<TWorldWindow> window =
+        distance ? WholeSphereWindow(scene.projection, std::fabs(*distance) - 1, width, height)
+                 : std::nullopt;
+    if (!window)
+        return QStringLiteral("--window full: the %1 projection has no whole image to show at the "
+                              "eye's distance %2")
+            .arg(projection, QString::fromStdString(platform::QuotedText(scene.centerDistance)));
+    const auto text = [](double value) { return platform::RoundedText(value, 6); };
+    scene.left = QString::fromStdString(text(window->x1));
+    scene.right = QString::fromStdString(text(window->x2));
+    scene.bottom = QString::fromStdString(text(window->y1));
+    // The texts read back as Start reads them; the top as the panel derives it from them.
+    double left = 0, right = 0, bottom = 0;
+    const std::optional<std::string> fault = platform::CatchError([&] {
+        left = platform::TextToNumber(text(window->x1)).value_or(window->x1);
+        right = platform::TextToNumber(text(window->x2)).value_or(window->x2);
+        bottom = platform::TextToNumber(text(window->y1)).value_or(window->y1);
+        scene.top = QString::fromStdString(
+            platform::FixedText2(ProportionalTop(left, right, bottom, width, height)));
+    });
+    if (fault)
+        return QStringLiteral("--window full: the top edge cannot be derived: ") +
+               QString::fromStdString(*fault);
+    return std::nullopt;
+}
+
 } // namespace
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
@@ -254,7 +298,9 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     command.horizontalAngle = NumberOption(parser, kHorizontalAngle, command.error);
     command.verticalAngle = NumberOption(parser, kVerticalAngle, command.error);
     command.distance = NumberOption(parser, kDistance, command.error);
-    if (command.error.isEmpty() && parser.isSet(kWindow)) {
+    if (command.error.isEmpty() && parser.isSet(kWindow) && parser.value(kWindow) == kFull) {
+        command.wholeSphere = true;
+    } else if (command.error.isEmpty() && parser.isSet(kWindow)) {
         command.window = parser.value(kWindow).split(QLatin1Char(','));
         if (command.window.size() != 3 && command.window.size() != 4) {
             command.error = QStringLiteral("--window: give LEFT,RIGHT,BOTTOM or "
@@ -285,6 +331,8 @@ std::optional<QString> ApplyOverrides(const CommandLine& command, Scene& scene) 
         scene.verticalAngle = command.verticalAngle;
     if (!command.distance.isEmpty())
         scene.centerDistance = command.distance;
+    if (command.wholeSphere)
+        return PutWholeSphere(scene, command.width, command.height);
     if (command.window.isEmpty())
         return std::nullopt;
     scene.left = command.window[0];

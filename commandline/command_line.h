@@ -17,7 +17,8 @@ struct CommandLine {
     QString horizontalAngle; // texts that override the scene's; empty: not given
     QString verticalAngle;
     QString distance;
-    QStringList window; // left, right, bottom and perhaps top; empty: not given
+    QStringList window;       // left, right, bottom and perhaps top; empty: not given
+    bool wholeSphere = false; // --window full: the projection's whole image, centred
     std::optional<TProjection> projection;
     bool smooth = false; // turns smooth curves on
     bool guides = false; // turns the guides on
@@ -34,7 +35,7 @@ struct CommandLine {
     // Whether any option changes the scene.
     bool OverridesScene() const {
         return !horizontalAngle.isEmpty() || !verticalAngle.isEmpty() || !distance.isEmpty() ||
-               !window.isEmpty() || projection || smooth || guides || labels;
+               !window.isEmpty() || wholeSphere || projection || smooth || guides || labels;
     }
 };
 
@@ -43,5 +44,6 @@ struct CommandLine {
 CommandLine ParseCommandLine(const QStringList& arguments);
 
 // The scene with the command line's texts and choices put in; a window of three edges gets its top
-// derived. Returns why that failed, if it did.
+// derived, and --window full the window of the whole image for the scene's projection and
+// distance and the picture's size. Returns why that failed, if it did.
 std::optional<QString> ApplyOverrides(const CommandLine& command, Scene& scene);

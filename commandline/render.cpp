@@ -35,7 +35,8 @@ int RenderPicture(const CommandLine& command) {
             return kExitRefused;
         }
         scene = *reading.scene;
-        deriveTop = deriveTop && (reading.topDerived || command.window.size() == 3);
+        deriveTop =
+            deriveTop && (reading.topDerived || command.window.size() == 3 || command.wholeSphere);
     }
 
     const PanelForRendering panel;

@@ -96,6 +96,17 @@ TEST_F(CommandLineTest, InvocationsEndWithTheirCodesAndOneClearLine) {
          2,
          "spherebox: --window (bottom): \"x\" is not a number.",
          false},
+        {{"--render", out, "--window", "full", "--projection", "equisolid"}, 0, "", true},
+        {{"--render", out, "--window", "full", "--projection", "rectilinear"},
+         2,
+         "spherebox: --window full: the rectilinear projection runs to infinity on every side "
+         "and has no whole image.",
+         false},
+        {{"--render", out, "--window", "full", "--projection", "mercator", "--distance", "-1"},
+         2,
+         "spherebox: --window full: the mercator projection has no whole image to show at the "
+         "eye's distance \"-1\".",
+         false},
         {{"--render", FilePath("out.jpg")},
          2,
          "spherebox: --render: " + FilePath("out.jpg") + " must end in .png, .svg or .pdf.",
@@ -342,6 +353,17 @@ TEST_F(CommandLineTest, RenderedPngsAreThePanelsPictures) {
              Draw3D->Guides = true;
              Type(panel->EditAlfa, "35");
          }},
+        {"whole sphere",
+         {"--window", "full", "--projection", "equirectangular", "--distance", "5"},
+         [this] {
+             Draw3D->Projection = TProjection::Equirectangular;
+             // R = 4: 4 pi across, and as much up and down in the square picture.
+             Type(panel->EditD, "5");
+             Type(panel->EditX1, "-12.5664");
+             Type(panel->EditX2, "12.5664");
+             Type(panel->EditY1, "-12.5664");
+             Type(panel->EditD, "5"); // leaves the world window: the top is derived
+         }},
         {"window with top",
          {"--window", "-3,3,-3,1e1", "--vertical-angle", "-80"},
          [this] {
@@ -367,6 +389,32 @@ TEST_F(CommandLineTest, RenderedPngsAreThePanelsPictures) {
                   PictureImage(Draw3D->Image->Picture()));
         EXPECT_GT(CountNotWhite(Draw3D->Image->Picture()), 0);
     }
+}
+
+// --window full is centred for the picture's size: at 2:1 equirectangular's whole image fills the
+// picture, the same window as its edges typed out; a scene's own window gives way to it.
+TEST_F(CommandLineTest, WindowFullIsTheWholeImageForThePicturesSize) {
+    Scene scene = TakeScene(*panel, *Draw3D);
+    scene.top = QStringLiteral("100");
+    ASSERT_FALSE(WriteSceneFile(FilePath("tall.spherebox"), scene));
+    const QStringList common = {"--projection", "equirectangular", "--size", "400x200"};
+    const Outcome full = RunProgram(QStringList{"--render", FilePath("full.png"), "--window",
+                                                "full", FilePath("tall.spherebox")} +
+                                    common);
+    ASSERT_EQ(full.code, 0) << full.err.toStdString();
+    // R = 8: x from -8 pi to 8 pi, y from -4 pi to 4 pi.
+    const Outcome typed = RunProgram(QStringList{"--render", FilePath("typed.png"), "--window",
+                                                 "-25.1327,25.1327,-12.5664,12.57"} +
+                                     common);
+    ASSERT_EQ(typed.code, 0) << typed.err.toStdString();
+    const QImage fullImage(FilePath("full.png")), typedImage(FilePath("typed.png"));
+    EXPECT_EQ(fullImage.size(), QSize(400, 200));
+    EXPECT_EQ(fullImage, typedImage);
+    int red = 0;
+    for (int y = 0; y < fullImage.height(); ++y)
+        for (int x = 0; x < fullImage.width(); ++x)
+            red += fullImage.pixel(x, y) == qRgb(255, 0, 0);
+    EXPECT_GT(red, 0);
 }
 
 TEST_F(CommandLineTest, RenderedSvgFollowsTheRenderedPng) {
