@@ -113,6 +113,35 @@ void DrawHorizon(const TPictureMapping& mapping, TCurveTracer& tracer) {
     }
 }
 
+// The meridians every quarter turn in the projections by longitude: the images of the half great
+// circles from pole to pole through the directions ahead, right, behind and left. Each is a
+// straight vertical line, since the column depends on the longitude alone (in Panini's too); it
+// runs from pole to pole in equirectangular and across the whole picture elsewhere, where the
+// poles lie at infinity. The one straight behind lies on the seam, at both sides.
+void DrawMeridians(const TPictureMapping& mapping, TClippedPen& pen, int height) {
+    const TVector quarters[4] = {{0, 0, 1}, {1, 0, 0}, {0, 0, -1}, {-1, 0, 0}};
+    const long double radius = mapping.Radius();
+    for (const TVector& v : quarters) {
+        long double x, y;
+        if (!mapping.World(v, x, y)) // Panini's behind and, at d = 0, beside the eye
+            continue;
+        long double column, top = -1, bottom = height + 1;
+        if (mapping.Projection() == TProjection::Equirectangular) {
+            mapping.ToPixel(x, radius * kPi / 2, column, top);
+            mapping.ToPixel(x, -radius * kPi / 2, column, bottom);
+        }
+        const bool onSeam = mapping.Projection() != TProjection::Panini && v.z < 0;
+        for (const long double worldX : {x, x - 2 * kPi * radius}) {
+            long double row;
+            mapping.ToPixel(worldX, 0, column, row);
+            pen.Lift();
+            pen.Chord(column, top, column, bottom);
+            if (!onSeam)
+                break;
+        }
+    }
+}
+
 // The small circle around a vanishing point at (x, y), drawn when it reaches into the picture.
 void DrawVanishingPoint(TClippedPen& pen, TDrawnPaths& drawn, int width, int height, long double x,
                         long double y) {
@@ -158,6 +187,10 @@ void DrawGuides(const TPictureMapping& mapping, TCurveTracer& tracer, TClippedPe
         RecordCurveLabel(drawn, circleFirst, circleEnd, width, height, 1, -1, "90\xC2\xB0", -1, 1,
                          kGuideLabelColor);
     }
+
+    // Not named: the horizon's name is enough to read them by.
+    if (IsCylindrical(mapping.Projection()))
+        DrawMeridians(mapping, pen, height);
 
     long double cx, cy;
     mapping.ToPixel(0, 0, cx, cy);

@@ -1,7 +1,8 @@
 #pragma once
 // The construction lines a perspective drawing is built on, drawn in light grey before the
-// edges: the horizon, the circle of the directions at right angles to the view, a cross at the
-// centre of the view and a small circle at each vanishing point of the box's edges.
+// edges: the horizon, the circle of the directions at right angles to the view (in the
+// projections by longitude, the meridians every quarter turn instead), a cross at the centre of
+// the view and a small circle at each vanishing point of the box's edges.
 
 #include <cstdint>
 

@@ -2,6 +2,7 @@
 // vanishing points, in light grey under the edges, recorded with their colour.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine_fixture.h"
 
@@ -134,6 +135,141 @@ TEST_F(GuidesTest, CircleAtRightAnglesCentreCrossAndVanishingPoints) {
                 << name;
         }
     }
+    view.Guides = false;
+}
+
+// In the projections by longitude, from a level view: the horizon is the straight line through
+// the centre, the meridians every quarter turn are vertical lines (pole to pole in
+// equirectangular, across the picture where the poles lie at infinity; the one behind at both
+// sides of the seam), and the vanishing points stay where the cube's directions land.
+TEST_F(GuidesTest, ProjectionsByLongitudeDrawTheHorizonMeridiansAndVanishingPoints) {
+    constexpr double kPi = 3.14159265358979323846;
+    constexpr double kUnit = 8 * 6.25; // R in pixels
+    const struct {
+        TProjection projection;
+        double paniniD;
+        std::vector<double> meridians; // columns
+        double poleRow;                // the top's row; below 0 where the poles lie at infinity
+        std::vector<TPoint2D> vanishing;
+    } cases[] = {
+        {TProjection::Cylindrical,
+         1,
+         {250, 250 + kUnit * kPi / 2, 250 + kUnit * kPi, 250 - kUnit * kPi, 250 - kUnit * kPi / 2},
+         -1,
+         {{250, 250},
+          {250 + kUnit * kPi, 250},
+          {250 - kUnit * kPi, 250},
+          {250 + kUnit * kPi / 2, 250},
+          {250 - kUnit * kPi / 2, 250}}},
+        {TProjection::Equirectangular,
+         1,
+         {250, 250 + kUnit * kPi / 2, 250 + kUnit * kPi, 250 - kUnit * kPi, 250 - kUnit * kPi / 2},
+         250 - kUnit * kPi / 2,
+         {{250, 250},
+          {250 + kUnit * kPi, 250},
+          {250 - kUnit * kPi, 250},
+          {250 + kUnit * kPi / 2, 250},
+          {250 - kUnit * kPi / 2, 250}}},
+        {TProjection::Mercator,
+         1,
+         {250, 250 + kUnit * kPi / 2, 250 + kUnit * kPi, 250 - kUnit * kPi, 250 - kUnit * kPi / 2},
+         -1,
+         {{250, 250},
+          {250 + kUnit * kPi, 250},
+          {250 - kUnit * kPi, 250},
+          {250 + kUnit * kPi / 2, 250},
+          {250 - kUnit * kPi / 2, 250}}},
+        // Panini: x = R (d + 1) sin lambda / (d + cos lambda); d = 1 has no image behind, d = 2
+        // puts it at the centre.
+        {TProjection::Panini,
+         1,
+         {250, 250 + 2 * kUnit, 250 - 2 * kUnit},
+         -1,
+         {{250, 250}, {250 + 2 * kUnit, 250}, {250 - 2 * kUnit, 250}}},
+        {TProjection::Panini,
+         2,
+         {250, 250 + 1.5 * kUnit, 250, 250 - 1.5 * kUnit},
+         -1,
+         {{250, 250}, {250, 250}, {250 + 1.5 * kUnit, 250}, {250 - 1.5 * kUnit, 250}}},
+    };
+    for (const auto& c : cases) {
+        const std::string name =
+            std::string(ProjectionName(c.projection)) + " d " + std::to_string(c.paniniD);
+        SetLevelView();
+        view.Projection = c.projection;
+        view.PaniniD = c.paniniD;
+        view.Guides = true;
+        view.ClearImage(255, 255, 255);
+        ASSERT_NO_THROW(view.DrawBox(InitialBox(), 255, 0, 0)) << name;
+        const int paths = view.Drawn.PathCount();
+        ASSERT_GT(paths, static_cast<int>(c.meridians.size())) << name;
+        // The horizon: one straight line through the centre, across the picture.
+        const TDrawnPaths::Path& horizon = view.Drawn.PathAt(0);
+        EXPECT_EQ(horizon.color, kGrey) << name;
+        for (int i = 0; i < horizon.count; ++i)
+            ASSERT_EQ(view.Drawn.PointAt(horizon.first + i).y, 250.0) << name << ", sample " << i;
+        // It spans the whole turn, from seam to seam; Panini's d = 1 runs to infinity, and d = 2
+        // reaches R (d + 1) / sqrt(d^2 - 1) at most.
+        const double reach = c.projection != TProjection::Panini ? kUnit * kPi
+                             : c.paniniD == 1                    ? 1e9
+                                                                 : kUnit * 3 / std::sqrt(3.0);
+        double left = 1e300, right = -1e300;
+        for (int i = 0; i < horizon.count; ++i) {
+            left = std::min(left, view.Drawn.PointAt(horizon.first + i).x);
+            right = std::max(right, view.Drawn.PointAt(horizon.first + i).x);
+        }
+        if (reach >= 250) {
+            EXPECT_LE(left, 0) << name;
+            EXPECT_GE(right, 500) << name;
+        } else {
+            // Its ends as the curve's samples come to them: within a quarter pixel.
+            EXPECT_NEAR(left, 250 - reach, 0.25) << name;
+            EXPECT_NEAR(right, 250 + reach, 0.25) << name;
+        }
+        for (int x = std::max(0, static_cast<int>(std::ceil(250 - reach)));
+             x < std::min(500, static_cast<int>(std::floor(250 + reach))); ++x)
+            ASSERT_TRUE(IsGreyOrRed(x, 250)) << name << ", column " << x;
+        // The meridians next, each a vertical chord in its column.
+        for (std::size_t m = 0; m < c.meridians.size(); ++m) {
+            const TDrawnPaths::Path& meridian = view.Drawn.PathAt(1 + static_cast<int>(m));
+            EXPECT_EQ(meridian.color, kGrey) << name;
+            ASSERT_EQ(meridian.count, 2) << name << ", meridian " << m;
+            const TPoint2D& a = view.Drawn.PointAt(meridian.first);
+            const TPoint2D& b = view.Drawn.PointAt(meridian.first + 1);
+            EXPECT_NEAR(a.x, c.meridians[m], 1e-9) << name << ", meridian " << m;
+            EXPECT_NEAR(b.x, c.meridians[m], 1e-9) << name << ", meridian " << m;
+            const double top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+            if (c.poleRow >= 0) {
+                EXPECT_NEAR(top, c.poleRow, 1e-9) << name;
+                EXPECT_NEAR(bottom, 500 - c.poleRow, 1e-9) << name;
+            } else {
+                EXPECT_LE(top, 0) << name;
+                EXPECT_GE(bottom, 500) << name;
+            }
+            const int column = static_cast<int>(std::lround(c.meridians[m]));
+            if (column >= 0 && column < 500) {
+                for (int row = std::max(0, static_cast<int>(std::ceil(top)));
+                     row < std::min(500, static_cast<int>(std::floor(bottom))); ++row)
+                    ASSERT_TRUE(IsGreyOrRed(column, row)) << name << ", row " << row;
+            }
+        }
+        // Then the cross, not a meridian.
+        const TDrawnPaths::Path& cross =
+            view.Drawn.PathAt(1 + static_cast<int>(c.meridians.size()));
+        EXPECT_NEAR(view.Drawn.PointAt(cross.first).y, 250, 1e-9) << name;
+        EXPECT_NEAR(view.Drawn.PointAt(cross.first).x, 245, 1e-9) << name;
+        // The vanishing points: ahead, behind (on the seam's both sides, where it has an image)
+        // and beside; the poles up and down have none.
+        ASSERT_EQ(view.Drawn.CircleCount(), static_cast<int>(c.vanishing.size())) << name;
+        for (int k = 0; k < view.Drawn.CircleCount(); ++k) {
+            const TDrawnPaths::Circle& circle = view.Drawn.CircleAt(k);
+            bool found = false;
+            for (const TPoint2D& p : c.vanishing)
+                found = found || std::hypot(circle.x - p.x, circle.y - p.y) < 1e-9;
+            EXPECT_TRUE(found) << name << ": circle at " << circle.x << ", " << circle.y;
+        }
+    }
+    view.PaniniD = 1;
     view.Guides = false;
 }
 
