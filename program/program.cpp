@@ -9,6 +9,7 @@
 #include "Graph3d_2005.h"
 #include "error_line.h"
 #include "float_fault.h"
+#include "image_view.h"
 #include "render.h"
 #include "spherebox_app.h"
 #include "view_commands.h"
@@ -58,7 +59,11 @@ int OpenWindows(int argc, char** argv, const CommandLine& command) {
         // program starts with is where its history starts: nothing before it to undo.
         QTimer::singleShot(0, commands, [commands, gestures, command] {
             commands->OpenScene(command.scenePath, [&command](Scene& scene) {
-                return ApplyOverrides(command, scene);
+                // --window full fills the picture the view window shows, at its size now.
+                CommandLine shown = command;
+                shown.width = Draw3D->Image->width();
+                shown.height = Draw3D->Image->height();
+                return ApplyOverrides(shown, scene);
             });
             gestures->Steps().clear();
         });

@@ -73,6 +73,24 @@ TEST(ProgramStartDeathTest, AGivenSceneIsOpenAndDrawnAtStart) {
                 ::testing::ExitedWithCode(0), "angle 45 distance 15 top 5.00 drawn 1 steps 0");
 }
 
+// --window full opens with the window of the whole image for the picture the view shows.
+TEST(ProgramStartDeathTest, WindowFullOpensWithTheWholeImage) {
+    EXPECT_EXIT(RunWith({"--window", "full", "--projection", "equirectangular"},
+                        [] {
+                            std::fprintf(stderr, "window %s %s %s %s drawn %d title %s\n",
+                                         qPrintable(Control_Panel->EditX1->text()),
+                                         qPrintable(Control_Panel->EditX2->text()),
+                                         qPrintable(Control_Panel->EditY1->text()),
+                                         qPrintable(Control_Panel->EditY2->text()),
+                                         CountNotWhite(Draw3D->Image->Picture()) > 0,
+                                         qPrintable(Draw3D->windowTitle()));
+                            Draw3D->close();
+                        }),
+                ::testing::ExitedWithCode(0),
+                "window -25.1327 25.1327 -25.1327 25.13 drawn 1 title Sphere Projection of Box - "
+                "equirectangular, 360.+ wide");
+}
+
 TEST(ProgramStartDeathTest, ARefusedSceneIsShownAndTheStartUpPanelStays) {
     QTemporaryDir dir;
     const std::string scene = WriteScene(dir, "bad.spherebox", "{\"spherebox\": 1}");
