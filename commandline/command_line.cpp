@@ -303,8 +303,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     } else if (command.error.isEmpty() && parser.isSet(kWindow)) {
         command.window = parser.value(kWindow).split(QLatin1Char(','));
         if (command.window.size() != 3 && command.window.size() != 4) {
-            command.error = QStringLiteral("--window: give LEFT,RIGHT,BOTTOM or "
-                                           "LEFT,RIGHT,BOTTOM,TOP, not %1")
+            command.error = QStringLiteral("--window: give LEFT,RIGHT,BOTTOM, "
+                                           "LEFT,RIGHT,BOTTOM,TOP or full, not %1")
                                 .arg(parser.value(kWindow));
             return command;
         }
