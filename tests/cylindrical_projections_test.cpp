@@ -169,19 +169,8 @@ TEST_F(CylindricalProjectionsTest, ViewsFromInsideALargeBox) {
                     }
                 EXPECT_GT(red, 500) << label;
                 // Smooth curves: every point of every chord within a quarter pixel of the image.
-                for (int k = 0; smooth && k < view.Drawn.PathCount(); ++k) {
-                    const TDrawnPaths::Path& path = view.Drawn.PathAt(k);
-                    for (int i = 1; i < path.count; ++i) {
-                        const TPoint2D& a = view.Drawn.PointAt(path.first + i - 1);
-                        const TPoint2D& b = view.Drawn.PointAt(path.first + i);
-                        for (int s = 0; s <= 16; ++s) {
-                            const long double x = a.x + (b.x - a.x) * s / 16.0L;
-                            const long double y = a.y + (b.y - a.y) * s / 16.0L;
-                            if (x >= 0 && x <= 500 && y >= 0 && y <= 500) {
-                                ASSERT_LE(nearest.Distance(x, y), 0.25L) << label;
-                            }
-                        }
-                    }
+                if (smooth) {
+                    EXPECT_LE(LargestStray(view.Drawn, nearest, 500, 500), 0.25L) << label;
                 }
                 if (projection == TProjection::Panini)
                     continue; // its picture has no seam; its breaks run off to infinity

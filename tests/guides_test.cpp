@@ -145,6 +145,14 @@ TEST_F(GuidesTest, CircleAtRightAnglesCentreCrossAndVanishingPoints) {
 TEST_F(GuidesTest, ProjectionsByLongitudeDrawTheHorizonMeridiansAndVanishingPoints) {
     constexpr double kPi = 3.14159265358979323846;
     constexpr double kUnit = 8 * 6.25; // R in pixels
+    // By longitude, every quarter turn: the meridians' columns, and points on the horizon.
+    const std::vector<double> quarterTurns = {250, 250 + kUnit * kPi / 2, 250 + kUnit * kPi,
+                                              250 - kUnit * kPi, 250 - kUnit * kPi / 2};
+    const std::vector<TPoint2D> quarterPoints = {{250, 250},
+                                                 {250 + kUnit * kPi, 250},
+                                                 {250 - kUnit * kPi, 250},
+                                                 {250 + kUnit * kPi / 2, 250},
+                                                 {250 - kUnit * kPi / 2, 250}};
     const struct {
         TProjection projection;
         double paniniD;
@@ -152,33 +160,9 @@ TEST_F(GuidesTest, ProjectionsByLongitudeDrawTheHorizonMeridiansAndVanishingPoin
         double poleRow;                // the top's row; below 0 where the poles lie at infinity
         std::vector<TPoint2D> vanishing;
     } cases[] = {
-        {TProjection::Cylindrical,
-         1,
-         {250, 250 + kUnit * kPi / 2, 250 + kUnit * kPi, 250 - kUnit * kPi, 250 - kUnit * kPi / 2},
-         -1,
-         {{250, 250},
-          {250 + kUnit * kPi, 250},
-          {250 - kUnit * kPi, 250},
-          {250 + kUnit * kPi / 2, 250},
-          {250 - kUnit * kPi / 2, 250}}},
-        {TProjection::Equirectangular,
-         1,
-         {250, 250 + kUnit * kPi / 2, 250 + kUnit * kPi, 250 - kUnit * kPi, 250 - kUnit * kPi / 2},
-         250 - kUnit * kPi / 2,
-         {{250, 250},
-          {250 + kUnit * kPi, 250},
-          {250 - kUnit * kPi, 250},
-          {250 + kUnit * kPi / 2, 250},
-          {250 - kUnit * kPi / 2, 250}}},
-        {TProjection::Mercator,
-         1,
-         {250, 250 + kUnit * kPi / 2, 250 + kUnit * kPi, 250 - kUnit * kPi, 250 - kUnit * kPi / 2},
-         -1,
-         {{250, 250},
-          {250 + kUnit * kPi, 250},
-          {250 - kUnit * kPi, 250},
-          {250 + kUnit * kPi / 2, 250},
-          {250 - kUnit * kPi / 2, 250}}},
+        {TProjection::Cylindrical, 1, quarterTurns, -1, quarterPoints},
+        {TProjection::Equirectangular, 1, quarterTurns, 250 - kUnit * kPi / 2, quarterPoints},
+        {TProjection::Mercator, 1, quarterTurns, -1, quarterPoints},
         // Panini: x = R (d + 1) sin lambda / (d + cos lambda); d = 1 has no image behind, d = 2
         // puts it at the centre.
         {TProjection::Panini,

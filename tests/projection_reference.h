@@ -241,3 +241,24 @@ private:
     int width_, height_, margin_;
     std::vector<std::vector<Piece>> buckets_;
 };
+
+// The largest distance from the curve of a point of a recorded chord inside the width x height
+// picture.
+inline long double LargestStray(const TDrawnPaths& drawn, const NearestCurve& nearest, int width,
+                                int height) {
+    long double largest = 0;
+    for (int k = 0; k < drawn.PathCount(); ++k) {
+        const TDrawnPaths::Path& path = drawn.PathAt(k);
+        for (int i = 1; i < path.count; ++i) {
+            const TPoint2D& a = drawn.PointAt(path.first + i - 1);
+            const TPoint2D& b = drawn.PointAt(path.first + i);
+            for (int s = 0; s <= 16; ++s) {
+                const long double x = a.x + (b.x - a.x) * s / 16.0L;
+                const long double y = a.y + (b.y - a.y) * s / 16.0L;
+                if (x >= 0 && x <= width && y >= 0 && y <= height)
+                    largest = std::max(largest, nearest.Distance(x, y));
+            }
+        }
+    }
+    return largest;
+}

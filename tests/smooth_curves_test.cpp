@@ -26,23 +26,7 @@ protected:
 
     // The largest distance of a point of a drawn red chord, inside the picture, from the image.
     long double LargestStray(const std::vector<ReferencePoint>& image) {
-        const NearestCurve nearest(image, 0.5L, 500, 500, 8);
-        long double largest = 0;
-        for (int k = 0; k < view.Drawn.PathCount(); ++k) {
-            const TDrawnPaths::Path& path = view.Drawn.PathAt(k);
-            for (int i = 1; i < path.count; ++i) {
-                const TPoint2D& a = view.Drawn.PointAt(path.first + i - 1);
-                const TPoint2D& b = view.Drawn.PointAt(path.first + i);
-                for (int s = 0; s <= 16; ++s) {
-                    const long double x = a.x + (b.x - a.x) * s / 16.0L;
-                    const long double y = a.y + (b.y - a.y) * s / 16.0L;
-                    if (x < 0 || x > 500 || y < 0 || y > 500)
-                        continue;
-                    largest = std::max(largest, nearest.Distance(x, y));
-                }
-            }
-        }
-        return largest;
+        return ::LargestStray(view.Drawn, NearestCurve(image, 0.5L, 500, 500, 8), 500, 500);
     }
 
     // A point of the image inside the picture with no red pixel next to it, if any.
