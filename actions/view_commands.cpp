@@ -60,9 +60,9 @@ QAction* MakeAction(const QString& text, const QKeySequence& shortcut, QObject* 
 }
 
 // Access keys of the projections' names in their submenu, each letter unique there.
-constexpr const char* kProjectionMnemonics[] = {"&Orthographic",    "Equi&solid",   "&Equidistant",
-                                                "S&tereographic",   "&Rectilinear", "&Cylindrical",
-                                                "E&quirectangular", "&Mercator",    "&Panini"};
+constexpr const char* kProjectionMnemonics[] = {
+    "&Orthographic", "Equi&solid",       "&Equidistant", "S&tereographic", "&Rectilinear",
+    "&Cylindrical",  "E&quirectangular", "&Mercator",    "&Panini",        "Lens &Dial"};
 static_assert(std::size(kProjectionMnemonics) == std::size(kProjections));
 
 // The view window's title: the program's, and for a projection other than the default, which
@@ -363,11 +363,12 @@ void ViewCommands::AddChoices() {
     menu_->addSeparator();
     QMenu* projectionMenu = menu_->addMenu(QStringLiteral("Pro&jection"));
     auto* group = new QActionGroup(this);
-    int key = Qt::Key_1;
     for (const TProjection projection : kProjections) {
         const auto index = static_cast<std::size_t>(projection);
+        // The keys 1 to 9 in the menu's order, and 0 for the tenth, as on the keyboard's row.
+        const int key = index < 9 ? Qt::Key_1 + static_cast<int>(index) : Qt::Key_0;
         QAction* action =
-            MakeAction(QString::fromLatin1(kProjectionMnemonics[index]), QKeySequence(key++), this);
+            MakeAction(QString::fromLatin1(kProjectionMnemonics[index]), QKeySequence(key), this);
         action->setCheckable(true);
         group->addAction(action);
         projections_[index] = action;

@@ -65,6 +65,7 @@ void TDraw3D::CopyChoices(const TDraw3D& other) {
     Guides = other.Guides;
     Labels = other.Labels;
     PaniniD = other.PaniniD;
+    LensK = other.LensK;
 }
 
 void TDraw3D::SetImageSize(int width, int height) {
@@ -332,7 +333,8 @@ void TDraw3D::DrawBox(TBox box, std::uint8_t red, std::uint8_t green, std::uint8
 }
 
 void TDraw3D::PrepareMapping() {
-    mapping_.Set(Projection, Eye, AxisX, AxisY, AxisZ, ScaleX, ScaleY, ShiftX, ShiftY, PaniniD);
+    mapping_.Set(Projection, Eye, AxisX, AxisY, AxisZ, ScaleX, ScaleY, ShiftX, ShiftY, PaniniD,
+                 LensK);
     // Culling keeps a little beyond the picture, so that a line that leaves it is drawn as far
     // as its last pixels.
     const platform::Raster& raster = Image->Picture();
@@ -379,9 +381,11 @@ void TDraw3D::DrawBoxChosen(const TBox& box, std::uint8_t red, std::uint8_t gree
         for (int k = 0; k < made; ++k) {
             const TPiece& piece = pieces[k];
             if (Smooth) {
-                const long double knots[3] = {piece.first, piece.folds ? piece.fold : piece.last,
-                                              piece.last};
-                tracer_.TraceAdaptive(segment, knots, piece.folds ? 3 : 2);
+                long double knots[4] = {piece.first};
+                for (int f = 0; f < piece.folds; ++f)
+                    knots[1 + f] = piece.fold[f];
+                knots[1 + piece.folds] = piece.last;
+                tracer_.TraceAdaptive(segment, knots, piece.folds + 2);
             } else {
                 tracer_.TraceFixed(segment, piece.first, piece.last, sampleParameters_,
                                    sampleCount_);

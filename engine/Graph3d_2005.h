@@ -54,6 +54,9 @@ public:
     TProjection Projection = TProjection::Orthographic;
     // Panini's compression d >= 0: 0 is rectilinear, 1 the classic Panini.
     double PaniniD = 1;
+    // The lens dial's k in [-1, 1], used by that projection alone: 1 is rectilinear, 1/2
+    // stereographic, 0 equidistant, -1/2 equisolid, -1 orthographic.
+    double LensK = 0;
     bool Smooth = false; // edges sampled until every chord lies within a quarter pixel
     bool Guides = false; // horizon, circle at right angles, centre and vanishing points in grey
     // The names of the vertices and the guides recorded in Drawn as labels. The engine paints no

@@ -9,9 +9,19 @@ constexpr long double kDegreesPerRadian = 180 / kPi;
 
 // The angle, in radians, from the viewing direction to the direction on the level whose image
 // lies h R from the centre; `whole` when no direction's image lies that far.
-long double HalfAngle(TProjection projection, long double h, long double paniniD) {
+long double HalfAngle(TProjection projection, long double h, long double paniniD, long double k) {
     using P = TProjection;
     switch (projection) {
+    case P::Lens: {
+        long double theta = h;
+        if (k > 0) {
+            theta = std::isinf(h) ? kPi / (2 * k) : atanl(k * h) / k;
+        } else if (k < 0) {
+            const long double m = -k;
+            theta = m * h >= 1 ? kPi / (2 * m) : asinl(m * h) / m;
+        }
+        return theta >= kPi ? kPi : theta;
+    }
     case P::Orthographic: // sin theta = h
         return h >= 1 ? kPi / 2 : asinl(h);
     case P::Equisolid: // 2 sin(theta / 2) = h
@@ -44,7 +54,7 @@ long double HalfAngle(TProjection projection, long double h, long double paniniD
 } // namespace
 
 double HorizontalAngleOfView(TProjection projection, double radius, double x1, double x2,
-                             double paniniD) {
+                             double paniniD, double lensK) {
     // Tested before any comparison, which a NaN would flag as invalid.
     if (std::isnan(x1) || std::isnan(x2) || std::isnan(radius) || (std::isinf(x1) && x1 == x2))
         return NAN;
@@ -59,5 +69,6 @@ double HorizontalAngleOfView(TProjection projection, double radius, double x1, d
     long double d = !std::isnan(paniniD) && paniniD > 0 ? paniniD : 0;
     if (d > 0x1p60L)
         d = 0x1p60L;
-    return static_cast<double>(2 * HalfAngle(projection, h, d) * kDegreesPerRadian);
+    const long double k = std::isnan(lensK) ? 0 : std::fmax(-1.0, std::fmin(lensK, 1.0));
+    return static_cast<double>(2 * HalfAngle(projection, h, d, k) * kDegreesPerRadian);
 }

@@ -100,6 +100,40 @@ void DrawHorizon(const TPictureMapping& mapping, TCurveTracer& tracer) {
             TraceArcs(tracer, horizon, -end + cut, end - cut, 4);
         break;
     }
+    case TProjection::Lens: {
+        const long double k = mapping.LensK();
+        if (k > 0.5L) {
+            // Only where cos theta = ahead cos t stays above the limit -c, as rectilinear's
+            // (c = 0) only the half in front; the whole circle when it never falls that low.
+            const long double c = -mapping.LensLimitCosine();
+            const long double front = Abs(ahead);
+            if (front <= c) {
+                TraceArcs(tracer, horizon, -kPi, kPi, 4);
+            } else if (front > 0x1p-30L) {
+                const long double end = acosl(-c / front), cut = 0x1p-42L / front;
+                TraceArcs(tracer, horizon, -end + cut, end - cut, 4);
+            }
+            break;
+        }
+        if (k < -0.5L) {
+            // Folded where ahead cos t = -c, which the knots must hold.
+            const long double c = -mapping.LensLimitCosine();
+            const long double front = Abs(ahead);
+            const long double pass = Abs(mapping.Forward().z);
+            const long double cut = k > -1 && pass <= kThroughDistance
+                                        ? 0x1p20L * (pass > 0x1p-62L ? pass : 0x1p-62L)
+                                        : 0;
+            if (front > c) {
+                const long double fold = acosl(-c / front);
+                const long double knots[5] = {-kPi + cut, -fold, 0, fold, kPi - cut};
+                tracer.TraceAdaptive(horizon, knots, 5);
+            } else {
+                TraceArcs(tracer, horizon, -kPi + cut, kPi - cut, 4);
+            }
+            break;
+        }
+        [[fallthrough]];
+    }
     case TProjection::Equisolid:
     case TProjection::Equidistant:
     case TProjection::Stereographic: {
@@ -173,7 +207,8 @@ void DrawGuides(const TPictureMapping& mapping, TCurveTracer& tracer, TClippedPe
     DrawHorizon(mapping, tracer);
     const int circleFirst = drawn.PathCount();
     // The circle is left out of the cylindrical projections, where it would break at the poles.
-    if (mapping.Projection() != TProjection::Rectilinear && !IsCylindrical(mapping.Projection())) {
+    if (mapping.Projection() != TProjection::Rectilinear && !IsCylindrical(mapping.Projection()) &&
+        !(mapping.Projection() == TProjection::Lens && mapping.LensK() >= 1)) {
         // The directions at right angles to the view: one circle around the centre.
         tracer.BeginCurve();
         TraceArcs(tracer, TDirectionCurve{true, {1, 0, 0}, {0, 1, 0}}, 0, 2 * kPi, 4);

@@ -38,9 +38,21 @@ bool CosineRange(const TVector& a, const TVector& b, long double& most, long dou
 }
 
 // The cosine of the angle theta at which R g(theta) = ratio R, for the projections other than the
-// orthographic; -2 when the image never reaches that far.
-long double CosineAtRatio(TProjection projection, long double ratio) {
+// orthographic and a lens that folds (k < -1/2), with the lens dial's k; -2 when the image never
+// reaches that far.
+long double CosineAtRatio(TProjection projection, long double ratio, long double k) {
     switch (projection) {
+    case TProjection::Lens: {
+        long double theta = ratio;
+        if (k > 0)
+            theta = atanl(k * ratio) / k;
+        else if (k < 0) {
+            if (-k * ratio >= 1)
+                return -2;
+            theta = asinl(-k * ratio) / -k;
+        }
+        return theta >= kPi ? -2 : cosl(theta);
+    }
     case TProjection::Equisolid: {
         const long double s = ratio / 2;
         return s >= 1 ? -2 : 1 - 2 * s * s;
@@ -110,7 +122,8 @@ bool SectorsMeet(long double ax, long double ay, long double bx, long double by,
 
 void TPictureMapping::Set(TProjection projection, const TPoint3D& eye, const TPoint2D& axisX,
                           const TPoint2D& axisY, const TPoint2D& axisZ, double scaleX,
-                          double scaleY, double shiftX, double shiftY, double paniniD) {
+                          double scaleY, double shiftX, double shiftY, double paniniD,
+                          double lensK) {
     projection_ = projection;
     // Each axis holds a unit vector's components on the picture's right and up directions.
     right_ = {axisX.x, axisY.x, axisZ.x};
@@ -127,13 +140,24 @@ void TPictureMapping::Set(TProjection projection, const TPoint3D& eye, const TPo
     shiftY_ = shiftY;
     paniniD_ = paniniD >= 0 ? std::min<long double>(paniniD, 0x1p60L) : 0;
     paniniScale_ = radius_ * (paniniD_ + 1);
+    lensK_ = lensK == lensK ? std::clamp<long double>(lensK, -1, 1) : 0;
+    const long double m = lensK_ < 0 ? -lensK_ : lensK_;
+    // The limit lies at the angle pi / (2 |k|), within half a turn for |k| > 1/2.
+    lensLimitCosine_ = m > 0.5L ? (m == 1 ? 0 : cosl(kPi / (2 * m))) : -1;
     // g(theta) is at most 1, 2 or pi where the projection bounds it, and so are the longitude and
-    // latitude of the equirectangular one; 4 leaves room for rounding.
+    // latitude of the equirectangular one; 4 leaves room for rounding. The lens's g is bounded
+    // by its value at half a turn (or by 1 / |k| where it folds) for k < 1/2.
+    long double lensMost = 0;
+    if (projection == TProjection::Lens && lensK_ < 0.5L)
+        lensMost = lensK_ > 0  ? 2 * tanl(lensK_ * kPi) / lensK_
+                   : m == 0    ? 4
+                   : m <= 0.5L ? 2 * sinl(m * kPi) / m
+                               : 2 / m;
     const long double most = projection == TProjection::Orthographic      ? 1
                              : projection == TProjection::Equisolid       ? 2
                              : projection == TProjection::Equidistant     ? 4
                              : projection == TProjection::Equirectangular ? 4
-                                                                          : 0;
+                                                                          : lensMost;
     reach_ = most > 0 ? most * (radius_ < 0 ? -radius_ : radius_) *
                                 std::max(std::fabs(scaleX), std::fabs(scaleY)) +
                             std::max(std::fabs(shiftX), std::fabs(shiftY))
@@ -162,14 +186,18 @@ void TPictureMapping::SetShownBox(long double left, long double top, long double
     const long double scale = radius_ < 0 ? -radius_ : radius_;
     const long double inner = sqrtl(nearX * nearX + nearY * nearY) / scale;
     const long double outer = sqrtl(farX * farX + farY * farY) / scale;
-    if (projection_ == TProjection::Orthographic) {
+    if (projection_ == TProjection::Lens && lensK_ < -0.5L) {
+        // Its image folds back towards the centre: no ring to cull by.
+        cosOuter_ = -2;
+        cosInner_ = 2;
+    } else if (projection_ == TProjection::Orthographic) {
         // Distance R sin theta: the box's ring is where |cos theta| lies between these.
         const long double sOuter = std::min(1.0L, outer), sInner = std::min(1.0L, inner);
         cosOuter_ = sqrtl(1 - sOuter * sOuter);
         cosInner_ = sqrtl(1 - sInner * sInner);
     } else {
-        cosOuter_ = CosineAtRatio(projection_, outer);
-        cosInner_ = inner == 0 ? 2 : CosineAtRatio(projection_, inner);
+        cosOuter_ = CosineAtRatio(projection_, outer, lensK_);
+        cosInner_ = inner == 0 ? 2 : CosineAtRatio(projection_, inner, lensK_);
     }
     // Seen from a centre outside it, the box fills a sector of less than half a turn, bounded
     // by the two corners that have all the others on one side.

@@ -14,14 +14,21 @@
 class TPictureMapping {
 public:
     // Takes the projection, the eye, the picture axes and the pixel mapping as the view window
-    // holds them, and Panini's compression d (used by that projection alone; a negative or
-    // undefined d counts as 0, and a d beyond 2^60 as 2^60).
+    // holds them, Panini's compression d (used by that projection alone; a negative or
+    // undefined d counts as 0, and a d beyond 2^60 as 2^60) and the lens dial's k (used by the
+    // lens alone; clamped to [-1, 1], undefined counts as 0).
     void Set(TProjection projection, const TPoint3D& eye, const TPoint2D& axisX,
              const TPoint2D& axisY, const TPoint2D& axisZ, double scaleX, double scaleY,
-             double shiftX, double shiftY, double paniniD = 1);
+             double shiftX, double shiftY, double paniniD = 1, double lensK = 0);
 
     TProjection Projection() const { return projection_; }
     long double PaniniD() const { return paniniD_; }
+    long double LensK() const { return lensK_; }
+    // In the lens with k > 1/2, the cosine -c of the angle from the view beyond which
+    // directions have no image (their image has run off to infinity); with k < -1/2 the cosine
+    // at which the image folds back towards the centre. 0 at k = +-1 (the eye's plane), and
+    // -1 elsewhere (nothing of either).
+    long double LensLimitCosine() const { return lensLimitCosine_; }
     // R = |Eye| - 1, signed.
     long double Radius() const { return radius_; }
     // The largest size a pixel column or row of any direction can reach (with room for
@@ -79,6 +86,8 @@ private:
     void SetCylindricalBox(long double x1, long double y1, long double x2, long double y2);
     bool MissesCylindrical(const TVector& a, const TVector& b) const;
     void SetPaniniBox(long double x1, long double y1, long double x2, long double y2);
+    // World for the lens.
+    [[gnu::always_inline]] bool LensWorld(const TVector& v, long double& x, long double& y) const;
 
     TProjection projection_ = TProjection::Orthographic;
     TVector right_, up_, forward_;
@@ -97,6 +106,8 @@ private:
     long double sectorFromX_ = 0, sectorFromY_ = 0, sectorToX_ = 0, sectorToY_ = 0;
     // Panini's compression, and R (d + 1).
     long double paniniD_ = 1, paniniScale_ = 0;
+    // The lens dial's k, and LensLimitCosine.
+    long double lensK_ = 0, lensLimitCosine_ = -1;
     // In the cylindrical projections, the sines of the least and greatest latitude the box spans;
     // and a sector of longitudes as directions (cos, sin), from the first counterclockwise to the
     // last: the box's when it spans less than half a turn, the rest of the turn when that does.
@@ -127,6 +138,8 @@ inline bool TPictureMapping::WorldAs(const TVector& v, long double& x, long doub
     long double h = 0;
     if constexpr (IsCylindrical(kProjection)) {
         return CylindricalWorld<kProjection>(v, x, y);
+    } else if constexpr (kProjection == TProjection::Lens) {
+        return LensWorld(v, x, y);
     } else if constexpr (kProjection == TProjection::Rectilinear) {
         if (!(pz > 0)) // behind the eye's plane, or the eye itself
             return false;
@@ -207,6 +220,44 @@ inline bool TPictureMapping::CylindricalWorld(const TVector& v, long double& x,
         }
         return true;
     }
+}
+
+// g(theta) / rho = (g(theta) / theta) (theta / rho), the first from the tangent or sine of
+// k theta over k theta, which stays exact as theta goes to 0.
+inline bool TPictureMapping::LensWorld(const TVector& v, long double& x, long double& y) const {
+    const long double px = v.x, py = v.y, pz = v.z;
+    const long double rho2 = px * px + py * py;
+    const long double n2 = rho2 + pz * pz;
+    if (n2 == 0)
+        return false;
+    const long double k = lensK_;
+    long double h = 0;
+    if (rho2 == 0) {
+        // Straight ahead lands on the centre; straight behind only where g(pi) = 0.
+        if (!(pz > 0) && k != -1)
+            return false;
+        h = 0;
+    } else {
+        if (k > -1 && pz < 0 && rho2 <= kStraightBehind * kStraightBehind * n2)
+            return false;
+        const long double rho = sqrtl(rho2);
+        const long double perHeight = AngleOverHeight(rho, pz); // theta / rho
+        const long double u = (k < 0 ? -k : k) * (rho * perHeight);
+        if (!(u > 0)) { // k = 0, or k theta below the smallest extended value
+            h = perHeight;
+        } else if (k > 0) {
+            // From k theta = pi / 2 on, the image has run off to infinity.
+            if (!(u < kHalfTurn / 2))
+                return false;
+            h = perHeight * (tanl(u) / u);
+        } else {
+            h = perHeight * (sinl(u) / u);
+        }
+    }
+    const long double scale = radius_ * h;
+    x = scale * px;
+    y = scale * py;
+    return true;
 }
 
 inline bool TPictureMapping::World(const TVector& v, long double& x, long double& y) const {

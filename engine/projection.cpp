@@ -20,6 +20,8 @@ const char* ProjectionName(TProjection projection) {
         return "mercator";
     case TProjection::Panini:
         return "panini";
+    case TProjection::Lens:
+        return "lens";
     }
     return "orthographic";
 }

@@ -23,13 +23,19 @@ enum class TProjection {
     // (R S sin lambda, R S tan phi) with S = (d + 1) / (d + cos lambda) for a compression d >= 0;
     // d = 0 is rectilinear
     Panini,
+    // The dial through the first five: g = tan(k theta) / k for k > 0, theta for k = 0 and
+    // sin(|k| theta) / |k| for k < 0, k in [-1, 1]; so k = 1 is rectilinear, 1/2 stereographic,
+    // 0 equidistant, -1/2 equisolid and -1 orthographic.
+    Lens,
 };
 
 // Every projection, in the order a menu lists them.
 inline constexpr TProjection kProjections[] = {
-    TProjection::Orthographic,    TProjection::Equisolid,   TProjection::Equidistant,
-    TProjection::Stereographic,   TProjection::Rectilinear, TProjection::Cylindrical,
-    TProjection::Equirectangular, TProjection::Mercator,    TProjection::Panini};
+    TProjection::Orthographic,    TProjection::Equisolid,
+    TProjection::Equidistant,     TProjection::Stereographic,
+    TProjection::Rectilinear,     TProjection::Cylindrical,
+    TProjection::Equirectangular, TProjection::Mercator,
+    TProjection::Panini,          TProjection::Lens};
 
 // Whether the projection places directions by longitude and latitude, with a seam straight
 // behind the eye, rather than around the picture's centre.
@@ -60,6 +66,8 @@ template <class F> decltype(auto) WithProjection(TProjection projection, F&& f) 
         return f(std::integral_constant<P, P::Mercator>{});
     case P::Panini:
         return f(std::integral_constant<P, P::Panini>{});
+    case P::Lens:
+        return f(std::integral_constant<P, P::Lens>{});
     case P::Orthographic:
         break;
     }

@@ -6,20 +6,23 @@
 // cylindrical projections it breaks where it passes straight up or down from the eye (the poles,
 // where every longitude meets) and where it crosses the seam straight behind the eye, from one
 // side of the picture to the other; in Panini's, where it enters the directions with
-// cos lambda <= -d, whose images have run off to infinity. Each piece stops a hair short of its
-// break, where the image is still as accurate as at any other sample.
+// cos lambda <= -d, whose images have run off to infinity. A lens dialled above 1/2 breaks where
+// the segment enters the cone of directions beyond the angle pi / (2 k) from the view, whose
+// images have run off to infinity. Each piece stops a hair short of its break, where the image is
+// still as accurate as at any other sample.
 
 #include "extended_vector.h"
 #include "picture_mapping.h"
 
 // A part [first, last] of a curve's parameter range. In the orthographic projection the image
-// turns back on itself where the curve crosses the eye's plane (the sphere's rim): `fold` is
-// that parameter when it lies inside.
+// turns back on itself where the curve crosses the eye's plane (the sphere's rim), and in a lens
+// dialled below -1/2 where it crosses the cone of the angle pi / (2 |k|): `fold` holds the
+// `folds` such parameters that lie inside, in order.
 struct TPiece {
     long double first = 0;
     long double last = 0;
-    bool folds = false;
-    long double fold = 0;
+    int folds = 0;
+    long double fold[2] = {0, 0};
 };
 
 // The segment passes a break when it comes closer than this to it, in units of its own parameter

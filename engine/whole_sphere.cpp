@@ -11,9 +11,24 @@ struct HalfExtent {
     long double across, up;
 };
 
-std::optional<HalfExtent> HalfExtentOf(TProjection projection) {
+std::optional<HalfExtent> HalfExtentOf(TProjection projection, long double k) {
     using P = TProjection;
     switch (projection) {
+    case P::Lens: {
+        if (!(k > -1))
+            k = -1;
+        const long double m = k < 0 ? -k : k;
+        long double most = kPi;
+        if (k >= 1)
+            break;
+        if (k >= 0.5L)
+            most = tanl(k * kPi / 2) / k;
+        else if (k > 0)
+            most = tanl(k * kPi) / k;
+        else if (k < 0)
+            most = m > 0.5L ? 1 / m : sinl(m * kPi) / m;
+        return HalfExtent{most, most};
+    }
     case P::Orthographic:
         return HalfExtent{1, 1};
     case P::Equisolid:
@@ -36,8 +51,9 @@ std::optional<HalfExtent> HalfExtentOf(TProjection projection) {
 } // namespace
 
 std::optional<TWorldWindow> WholeSphereWindow(TProjection projection, double radius, int width,
-                                              int height) {
-    const std::optional<HalfExtent> extent = HalfExtentOf(projection);
+                                              int height, double lensK) {
+    const std::optional<HalfExtent> extent =
+        HalfExtentOf(projection, std::isnan(lensK) ? 0.0L : static_cast<long double>(lensK));
     // Tested before any comparison, which a NaN would flag as invalid.
     if (!extent || std::isnan(radius) || std::isinf(radius) || radius == 0 || width <= 0 ||
         height <= 0)
@@ -59,5 +75,5 @@ std::optional<TWorldWindow> WholeSphereWindow(TProjection projection, double rad
 }
 
 bool HasWholeSphereWindow(TProjection projection) {
-    return HalfExtentOf(projection).has_value();
+    return HalfExtentOf(projection, 0).has_value();
 }

@@ -207,7 +207,7 @@ TEST_F(PiecesTest, OrthographicPiecesFoldAtTheEyesPlane) {
     TPiece pieces[kMaxPieces];
     ASSERT_EQ(Pieces(TProjection::Orthographic, {5, 1, 1}, {13, 1, 1}, pieces), 1);
     EXPECT_TRUE(pieces[0].folds);
-    EXPECT_NEAR(static_cast<double>(pieces[0].fold), 0.5, 1e-15);
+    EXPECT_NEAR(static_cast<double>(pieces[0].fold[0]), 0.5, 1e-15);
     ASSERT_EQ(Pieces(TProjection::Equidistant, {5, 1, 1}, {13, 1, 1}, pieces), 1);
     EXPECT_FALSE(pieces[0].folds);
 }

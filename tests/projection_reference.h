@@ -21,7 +21,7 @@ class ReferenceProjection {
 public:
     // Takes the eye, axes and pixel mapping the view holds now.
     ReferenceProjection(const TDraw3D& view, TProjection projection)
-        : projection_(projection), paniniD_(view.PaniniD), scaleX_(view.ScaleX),
+        : projection_(projection), paniniD_(view.PaniniD), lensK_(view.LensK), scaleX_(view.ScaleX),
           scaleY_(view.ScaleY), shiftX_(view.ShiftX), shiftY_(view.ShiftY) {
         eye_[0] = view.Eye.x;
         eye_[1] = view.Eye.y;
@@ -38,9 +38,17 @@ public:
         }
     }
 
-    // g(theta), or nothing where the projection does not define it.
-    static std::optional<long double> G(TProjection projection, long double theta) {
+    // g(theta), or nothing where the projection does not define it; k is the lens dial's.
+    static std::optional<long double> G(TProjection projection, long double theta,
+                                        long double k = 0) {
         switch (projection) {
+        case TProjection::Lens:
+            if (k > 0) {
+                if (k * theta >= 1.57079632679489661923L)
+                    return std::nullopt;
+                return std::tan(k * theta) / k;
+            }
+            return k < 0 ? std::sin(-k * theta) / -k : theta;
         case TProjection::Orthographic:
             return std::sin(theta);
         case TProjection::Equisolid:
@@ -100,7 +108,7 @@ public:
         const long double theta = std::atan2(rho, z);
         if (rho == 0 && z <= 0)
             return std::nullopt;
-        const std::optional<long double> g = G(projection_, theta);
+        const std::optional<long double> g = G(projection_, theta, lensK_);
         if (!g)
             return std::nullopt;
         if (rho == 0)
@@ -179,6 +187,7 @@ private:
 
     TProjection projection_;
     long double paniniD_;
+    long double lensK_;
     long double eye_[3], right_[3], up_[3], forward_[3];
     long double radius_ = 0;
     long double scaleX_, scaleY_, shiftX_, shiftY_;

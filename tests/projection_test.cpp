@@ -13,9 +13,9 @@ namespace {
 constexpr long double kPi = 3.14159265358979323846264338327950288L;
 
 TEST(ProjectionNames, EveryNameParsesBackToItsProjection) {
-    const char* const expected[] = {"orthographic",    "equisolid",   "equidistant",
-                                    "stereographic",   "rectilinear", "cylindrical",
-                                    "equirectangular", "mercator",    "panini"};
+    const char* const expected[] = {
+        "orthographic", "equisolid",       "equidistant", "stereographic", "rectilinear",
+        "cylindrical",  "equirectangular", "mercator",    "panini",        "lens"};
     static_assert(std::size(expected) == std::size(kProjections));
     int i = 0;
     for (const TProjection p : kProjections) {

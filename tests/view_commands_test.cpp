@@ -321,7 +321,7 @@ TEST_F(ViewCommandsTest, TheMenuHoldsTheCommandsWithTheirShortcuts) {
     EXPECT_EQ(listed(commands->ContextMenu()->actions()[7]->menu()),
               (QStringList{"&Orthographic|1", "Equi&solid|2", "&Equidistant|3", "S&tereographic|4",
                            "&Rectilinear|5", "&Cylindrical|6", "E&quirectangular|7", "&Mercator|8",
-                           "&Panini|9"}));
+                           "&Panini|9", "Lens &Dial|0"}));
     EXPECT_EQ(Draw3D->Image->contextMenuPolicy(), Qt::CustomContextMenu);
     // In the panel Ctrl+C stays the fields' own, and digits and letters are typed; F9 goes to the
     // view window and Ctrl+Q ends the program from there too.
