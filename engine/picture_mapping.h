@@ -246,8 +246,12 @@ inline bool TPictureMapping::LensWorld(const TVector& v, long double& x, long do
         if (!(u > 0)) { // k = 0, or k theta below the smallest extended value
             h = perHeight;
         } else if (k > 0) {
-            // From k theta = pi / 2 on, the image has run off to infinity.
+            // From k theta = pi / 2 on, the image has run off to infinity; the cone's own test
+            // decides where theta's rounding could put a direction on either side (at k = 1, the
+            // eye's plane, exactly as linear perspective).
             if (!(u < kHalfTurn / 2))
+                return false;
+            if (k > 0.5L && !(pz > (lensLimitCosine_ == 0 ? 0 : lensLimitCosine_ * sqrtl(n2))))
                 return false;
             h = perHeight * (tanl(u) / u);
         } else {

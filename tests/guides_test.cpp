@@ -16,6 +16,7 @@ struct Extent {
     TProjection projection;
     double atRightAngle;
     double farthest;
+    double lensK = 0; // the lens dial's k, for the lens
 };
 constexpr double kInfinite = 1e300;
 constexpr Extent kExtents[] = {
@@ -24,6 +25,12 @@ constexpr Extent kExtents[] = {
     {TProjection::Equidistant, 1.5707963267948966, 3.1415926535897932},
     {TProjection::Stereographic, 2, kInfinite},
     {TProjection::Rectilinear, kInfinite, kInfinite},
+    // tan(k 90 degrees) / k, and the horizon running off at k theta = 90 degrees
+    {TProjection::Lens, 3.2189514164974597, kInfinite, 0.75},
+    // tan(k 90 degrees) / k, and tan(k 180 degrees) / k straight behind
+    {TProjection::Lens, 1.6568542494923801, 4, 0.25},
+    // sin(|k| 90 degrees) / |k|, and the fold at |k| theta = 90 degrees, 1 / |k| out
+    {TProjection::Lens, 1.2318393766817157, 1.3333333333333333, -0.75},
 };
 
 class GuidesTest : public ViewWindowTest {
@@ -42,10 +49,11 @@ protected:
 TEST_F(GuidesTest, LevelViewHorizonIsTheHorizontalLineThroughTheCentre) {
     for (const Extent& e : kExtents) {
         for (const double alfa : {0.0, 200.0, -200.0}) {
-            const std::string name =
-                std::string(ProjectionName(e.projection)) + " from " + std::to_string(alfa);
+            const std::string name = std::string(ProjectionName(e.projection)) + " " +
+                                     std::to_string(e.lensK) + " from " + std::to_string(alfa);
             SetLevelView(alfa, alfa < 0 ? -9 : 9);
             view.Projection = e.projection;
+            view.LensK = e.lensK;
             view.Guides = true;
             view.ClearImage(255, 255, 255);
             ASSERT_NO_THROW(view.DrawBox(InitialBox(), 255, 0, 0)) << name;
@@ -78,9 +86,11 @@ TEST_F(GuidesTest, LevelViewHorizonIsTheHorizontalLineThroughTheCentre) {
 
 TEST_F(GuidesTest, CircleAtRightAnglesCentreCrossAndVanishingPoints) {
     for (const Extent& e : kExtents) {
-        const std::string name = ProjectionName(e.projection);
+        const std::string name =
+            std::string(ProjectionName(e.projection)) + " " + std::to_string(e.lensK);
         SetLevelView();
         view.Projection = e.projection;
+        view.LensK = e.lensK;
         view.Guides = true;
         view.ClearImage(255, 255, 255);
         view.DrawBox(InitialBox(), 255, 0, 0);

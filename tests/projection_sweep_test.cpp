@@ -41,6 +41,10 @@ TEST_F(ViewWindowTest, NewProjectionsNeverFaultWhateverTheBoxAndView) {
         SCOPED_TRACE("case " + std::to_string(n));
         const TProjection projection = kProjections[n % std::size(kProjections)];
         view.Projection = projection;
+        // The lens at every k, its ends and the named points among them.
+        const double dial[] = {-1, -0.75, -0.5, 0, 0.5, 0.75, 1};
+        view.LensK = n % 3 == 0 ? dial[(n / 10) % std::size(dial)]
+                                : std::uniform_real_distribution<double>(-1, 1)(random);
         view.Smooth = (n / 5) % 2 == 1;
         view.Guides = (n / 10) % 2 == 1;
         TBox box;
@@ -104,6 +108,7 @@ TEST_F(ViewWindowTest, NewProjectionsNeverFaultWhateverTheBoxAndView) {
     }
     EXPECT_GT(drawn, 1500);
     view.Projection = TProjection::Orthographic;
+    view.LensK = 0;
     view.Smooth = false;
     view.Guides = false;
 }
