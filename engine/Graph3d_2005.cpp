@@ -358,38 +358,59 @@ void TDraw3D::DrawBoxChosen(const TBox& box, std::uint8_t red, std::uint8_t gree
     const int width = Image->Picture().Width(), height = Image->Picture().Height();
     if (Guides)
         DrawGuides(mapping_, tracer_, pen_, canvas, Drawn, width, height, box, Labels);
-    if (Projection == TProjection::Orthographic && !Smooth) {
+    if (DrawsPlainSegments()) {
         // The plain picture's edges, faults included.
         for (const auto& edge : kEdges)
             DrawSegment(box.vertex[edge[0]], box.vertex[edge[1]], red, green, blue);
         return;
     }
-
-    // The same parameters as DrawSegment's, the last one just above 1.
-    const long double end = sampleParameters_[sampleCount_ - 1];
-
     pen_.Start(canvas, Drawn, width, height, red + 256u * green + 65536u * blue);
     tracer_.Start(mapping_, pen_);
-    const TVector eye = ToVector(Eye);
-    for (const auto& edge : kEdges) {
-        const TVector first = ToVector(box.vertex[edge[0]]);
-        const TDirectionCurve segment{false, mapping_.ToFrame(first - eye),
-                                      mapping_.ToFrame(ToVector(box.vertex[edge[1]]) - first)};
-        TPiece pieces[kMaxPieces];
-        const int made = SegmentPieces(mapping_, segment.a, segment.b, end, pieces);
-        tracer_.BeginCurve();
-        for (int k = 0; k < made; ++k) {
-            const TPiece& piece = pieces[k];
-            if (Smooth) {
-                long double knots[4] = {piece.first};
-                for (int f = 0; f < piece.folds; ++f)
-                    knots[1 + f] = piece.fold[f];
-                knots[1 + piece.folds] = piece.last;
-                tracer_.TraceAdaptive(segment, knots, piece.folds + 2);
-            } else {
-                tracer_.TraceFixed(segment, piece.first, piece.last, sampleParameters_,
-                                   sampleCount_);
-            }
+    for (const auto& edge : kEdges)
+        TraceChosenSegment(box.vertex[edge[0]], box.vertex[edge[1]]);
+}
+
+void TDraw3D::TraceChosenSegment(const TPoint3D& p1, const TPoint3D& p2) {
+    // The same parameters as DrawSegment's, the last one just above 1.
+    const long double end = sampleParameters_[sampleCount_ - 1];
+    const TVector first = ToVector(p1);
+    const TDirectionCurve segment{false, mapping_.ToFrame(first - ToVector(Eye)),
+                                  mapping_.ToFrame(ToVector(p2) - first)};
+    TPiece pieces[kMaxPieces];
+    const int made = SegmentPieces(mapping_, segment.a, segment.b, end, pieces);
+    tracer_.BeginCurve();
+    for (int k = 0; k < made; ++k) {
+        const TPiece& piece = pieces[k];
+        if (Smooth) {
+            long double knots[4] = {piece.first};
+            for (int f = 0; f < piece.folds; ++f)
+                knots[1 + f] = piece.fold[f];
+            knots[1 + piece.folds] = piece.last;
+            tracer_.TraceAdaptive(segment, knots, piece.folds + 2);
+        } else {
+            tracer_.TraceFixed(segment, piece.first, piece.last, sampleParameters_, sampleCount_);
         }
+    }
+}
+
+void TDraw3D::DrawGrid(const TGrid& grid, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    platform::ClearFaults();
+    const int count = GridLineCount(grid);
+    TPoint3D from, to;
+    if (DrawsPlainSegments()) {
+        for (int i = 0; i < count; ++i) {
+            GridLine(grid, i, from, to);
+            DrawSegment(from, to, red, green, blue);
+        }
+        return;
+    }
+    PrepareMapping();
+    const platform::Raster& raster = Image->Picture();
+    pen_.Start(Image->GetCanvas(), Drawn, raster.Width(), raster.Height(),
+               red + 256u * green + 65536u * blue);
+    tracer_.Start(mapping_, pen_);
+    for (int i = 0; i < count; ++i) {
+        GridLine(grid, i, from, to);
+        TraceChosenSegment(from, to);
     }
 }

@@ -8,6 +8,7 @@
 #include "curve_tracer.h"
 #include "drawn_paths.h"
 #include "geometry_types.h"
+#include "grid_lines.h"
 #include "picture_mapping.h"
 #include "projection.h"
 
@@ -88,6 +89,9 @@ public:
     void SetViewpoint(TPoint3D& eye, double alfa, double beta, double distance);
     // Draws the twelve edges of the box; with Labels, records the vertices' names beside them.
     void DrawBox(TBox box, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+    // Draws the grid's lines as DrawBox draws edges, in the chosen projection, without guides
+    // or names.
+    void DrawGrid(const TGrid& grid, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 
 protected:
     // Pixel column of world x and pixel row of world y.
@@ -136,6 +140,12 @@ private:
     // broken where their images are and clipped, never faulting; only the orthographic edges
     // through 21 samples are drawn as in the plain picture, faults included.
     void DrawBoxChosen(const TBox& box, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+    // Whether a segment is drawn as the plain picture draws it: 21 samples in the orthographic
+    // projection, faults included.
+    bool DrawsPlainSegments() const { return Projection == TProjection::Orthographic && !Smooth; }
+    // Traces the segment from p1 to p2 with the mapping, pen and tracer set up: broken where
+    // its image is, smooth or through the samples.
+    void TraceChosenSegment(const TPoint3D& p1, const TPoint3D& p2);
 
     bool fitsWindow_ = false;
 
