@@ -311,24 +311,38 @@ bool TDraw3D::TraceSegment(const TPoint3D& p1, const TPoint3D& p2, long double r
 }
 
 void TDraw3D::DrawBox(TBox box, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    const std::uint32_t color = red + 256u * green + 65536u * blue;
+    TSceneView scene;
+    scene.boxes = &box;
+    scene.boxColors = &color;
+    scene.boxCount = 1;
+    scene.named = 0;
+    DrawScene(scene);
+}
+
+void TDraw3D::DrawScene(const TSceneView& scene) {
     platform::ClearFaults();
+    const platform::Raster& raster = Image->Picture();
     try {
-        if (Projection != TProjection::Orthographic || Smooth || Guides) {
-            DrawBoxChosen(box, red, green, blue);
-        } else {
-            for (const auto& edge : kEdges)
-                DrawSegment(box.vertex[edge[0]], box.vertex[edge[1]], red, green, blue);
+        if (Guides) {
+            PrepareMapping();
+            DrawGuides(mapping_, tracer_, pen_, Image->GetCanvas(), Drawn, raster.Width(),
+                       raster.Height(), scene.boxes, scene.boxCount, Labels);
         }
+        for (int i = 0; i < scene.gridCount; ++i)
+            DrawGridLines(scene.grids[i], scene.gridColors[i]);
+        for (int i = 0; i < scene.boxCount; ++i)
+            DrawBoxEdges(scene.boxes[i], scene.boxColors[i]);
     } catch (...) {
         // A drawing that faulted has no names: the guides' were recorded before the edges.
         Drawn.ClearLabels();
         throw;
     }
-    if (Labels) {
+    if (Labels && scene.named >= 0 && scene.named < scene.boxCount) {
         // After the edges, so that a fault leaves none. The plain drawing sets up no mapping.
         PrepareMapping();
-        RecordVertexLabels(mapping_, Eye, Drawn, Image->Picture().Width(),
-                           Image->Picture().Height(), box);
+        RecordVertexLabels(mapping_, Eye, Drawn, raster.Width(), raster.Height(),
+                           scene.boxes[scene.named]);
     }
 }
 
@@ -351,23 +365,26 @@ bool TDraw3D::PicturePoint(TPoint3D p, TPoint2D& q) {
     return true;
 }
 
-void TDraw3D::DrawBoxChosen(const TBox& box, std::uint8_t red, std::uint8_t green,
-                            std::uint8_t blue) {
-    PrepareMapping();
-    platform::Canvas& canvas = Image->GetCanvas();
-    const int width = Image->Picture().Width(), height = Image->Picture().Height();
-    if (Guides)
-        DrawGuides(mapping_, tracer_, pen_, canvas, Drawn, width, height, box, Labels);
+void TDraw3D::DrawBoxEdges(const TBox& box, std::uint32_t color) {
     if (DrawsPlainSegments()) {
         // The plain picture's edges, faults included.
+        const auto red = static_cast<std::uint8_t>(color),
+                   green = static_cast<std::uint8_t>(color >> 8),
+                   blue = static_cast<std::uint8_t>(color >> 16);
         for (const auto& edge : kEdges)
             DrawSegment(box.vertex[edge[0]], box.vertex[edge[1]], red, green, blue);
         return;
     }
-    pen_.Start(canvas, Drawn, width, height, red + 256u * green + 65536u * blue);
-    tracer_.Start(mapping_, pen_);
+    StartChosenSegments(color);
     for (const auto& edge : kEdges)
         TraceChosenSegment(box.vertex[edge[0]], box.vertex[edge[1]]);
+}
+
+void TDraw3D::StartChosenSegments(std::uint32_t color) {
+    PrepareMapping();
+    const platform::Raster& raster = Image->Picture();
+    pen_.Start(Image->GetCanvas(), Drawn, raster.Width(), raster.Height(), color);
+    tracer_.Start(mapping_, pen_);
 }
 
 void TDraw3D::TraceChosenSegment(const TPoint3D& p1, const TPoint3D& p2) {
@@ -395,20 +412,23 @@ void TDraw3D::TraceChosenSegment(const TPoint3D& p1, const TPoint3D& p2) {
 
 void TDraw3D::DrawGrid(const TGrid& grid, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     platform::ClearFaults();
+    DrawGridLines(grid, red + 256u * green + 65536u * blue);
+}
+
+void TDraw3D::DrawGridLines(const TGrid& grid, std::uint32_t color) {
     const int count = GridLineCount(grid);
     TPoint3D from, to;
     if (DrawsPlainSegments()) {
+        const auto red = static_cast<std::uint8_t>(color),
+                   green = static_cast<std::uint8_t>(color >> 8),
+                   blue = static_cast<std::uint8_t>(color >> 16);
         for (int i = 0; i < count; ++i) {
             GridLine(grid, i, from, to);
             DrawSegment(from, to, red, green, blue);
         }
         return;
     }
-    PrepareMapping();
-    const platform::Raster& raster = Image->Picture();
-    pen_.Start(Image->GetCanvas(), Drawn, raster.Width(), raster.Height(),
-               red + 256u * green + 65536u * blue);
-    tracer_.Start(mapping_, pen_);
+    StartChosenSegments(color);
     for (int i = 0; i < count; ++i) {
         GridLine(grid, i, from, to);
         TraceChosenSegment(from, to);

@@ -92,6 +92,21 @@ public:
     // Draws the grid's lines as DrawBox draws edges, in the chosen projection, without guides
     // or names.
     void DrawGrid(const TGrid& grid, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+    // A scene to draw: arrays the caller owns, each colour as red + 256 green + 65536 blue.
+    struct TSceneView {
+        const TGrid* grids = nullptr;
+        const std::uint32_t* gridColors = nullptr;
+        int gridCount = 0;
+        const TBox* boxes = nullptr;
+        const std::uint32_t* boxColors = nullptr;
+        int boxCount = 0;
+        int named = -1; // the box whose vertices Labels names; none when out of range
+    };
+    // Draws the scene: with Guides the guides once, with the vanishing points of every box's
+    // edges; then the grids, then the boxes in order, each as DrawBox draws it alone. A fault
+    // stops the drawing where it happens, with no names recorded. One box and no grids draw
+    // exactly what DrawBox draws.
+    void DrawScene(const TSceneView& scene);
 
 protected:
     // Pixel column of world x and pixel row of world y.
@@ -139,7 +154,13 @@ private:
     // DrawBox with a projection, smooth curves or guides chosen: guides first, then the edges,
     // broken where their images are and clipped, never faulting; only the orthographic edges
     // through 21 samples are drawn as in the plain picture, faults included.
-    void DrawBoxChosen(const TBox& box, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+    // The box's edges: as the plain picture draws them (faults included) where
+    // DrawsPlainSegments, else broken where their images are and clipped, never faulting.
+    void DrawBoxEdges(const TBox& box, std::uint32_t color);
+    // The grid's lines, as DrawBoxEdges draws edges.
+    void DrawGridLines(const TGrid& grid, std::uint32_t color);
+    // Sets up the mapping, the pen in this colour and the tracer for TraceChosenSegment.
+    void StartChosenSegments(std::uint32_t color);
     // Whether a segment is drawn as the plain picture draws it: 21 samples in the orthographic
     // projection, faults included.
     bool DrawsPlainSegments() const { return Projection == TProjection::Orthographic && !Smooth; }

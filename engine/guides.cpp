@@ -200,7 +200,7 @@ void DrawVanishingPoint(TClippedPen& pen, TDrawnPaths& drawn, int width, int hei
 
 void DrawGuides(const TPictureMapping& mapping, TCurveTracer& tracer, TClippedPen& pen,
                 platform::Canvas& canvas, TDrawnPaths& drawn, int width, int height,
-                const TBox& box, bool labels) {
+                const TBox* boxes, int count, bool labels) {
     pen.Start(canvas, drawn, width, height, kGuideColor);
     tracer.Start(mapping, pen);
     const int horizonFirst = drawn.PathCount();
@@ -236,9 +236,11 @@ void DrawGuides(const TPictureMapping& mapping, TCurveTracer& tracer, TClippedPe
 
     // One pair of vanishing points, of a direction and its opposite, per direction of the edges.
     pen.Start(canvas, drawn, width, height, kGuideColor, false);
-    TVector seen[12];
+    TVector seen[kMaxVanishingDirections];
     int directions = 0;
-    for (int edge = 0; edge < 12; ++edge) {
+    for (int index = 0; index < count * 12 && directions < kMaxVanishingDirections; ++index) {
+        const TBox& box = boxes[index / 12];
+        const int edge = index % 12;
         const TVector unit = EdgeDirection(box, edge);
         if (unit.x == 0 && unit.y == 0 && unit.z == 0)
             continue;

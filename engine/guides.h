@@ -19,11 +19,16 @@ inline constexpr std::uint32_t kGuideColor = 192 + 256u * 192 + 65536u * 192;
 inline constexpr long double kCentreArm = 5;
 inline constexpr long double kVanishingRadius = 4;
 
-// Draws the guides for the box on a picture of the given size and records them in `drawn`; with
-// `labels`, records their names too: the horizon's, the circle's and each vanishing point's.
+// The most directions of edges whose vanishing points one drawing shows: a scene of many boxes
+// seldom has more than three, and the rest are left without.
+inline constexpr int kMaxVanishingDirections = 64;
+
+// Draws the guides for the boxes (`count` of them) on a picture of the given size and records
+// them in `drawn`; with `labels`, records their names too: the horizon's, the circle's and each
+// vanishing point's, named after the family of the first box's edges that has its direction.
 void DrawGuides(const TPictureMapping& mapping, TCurveTracer& tracer, TClippedPen& pen,
                 platform::Canvas& canvas, TDrawnPaths& drawn, int width, int height,
-                const TBox& box, bool labels = false);
+                const TBox* boxes, int count, bool labels = false);
 
 // The name of the family of the box's edges that run parallel to edge `edge` (in drawing order,
 // 0 to 11): the name of the first of AB, AD, AA', BC, DC, BB', CC', DD', A'B', A'D', B'C', D'C'
