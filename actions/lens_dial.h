@@ -58,7 +58,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Lays the strip along the bottom of the view window's client area, over the footer.
     void Place();
+    // One press of [ (-1) or ]: the view's number stepped, unless it stands at that end.
     void Step(int direction);
 
     TDraw3D& view_;
