@@ -15,6 +15,7 @@
 #include <QSettings>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "ControlPanel.h"
 #include "Graph3d_2005.h"
@@ -24,6 +25,7 @@
 #include "file_dialog.h"
 #include "fit_to_window.h"
 #include "image_view.h"
+#include "lens_dial.h"
 #include "number_text.h"
 #include "picture_image.h"
 #include "scene_caption.h"
@@ -66,19 +68,37 @@ constexpr const char* kProjectionMnemonics[] = {
 static_assert(std::size(kProjectionMnemonics) == std::size(kProjections));
 
 // The view window's title: the program's, and for a projection other than the default, which
-// keeps the title it always had, the projection and how wide the picture looks from the eye, in
-// whole degrees, as the last drawing placed the eye and the world window.
+// keeps the title it always had, the projection with its k or d and how wide the picture looks from
+// the eye, in whole degrees, as the last drawing placed the eye and the world window.
 QString ViewTitle(const TDraw3D& view) {
     QString title = QStringLiteral("Sphere Projection of Box");
     if (view.Projection == TProjection::Orthographic)
         return title;
-    title += QStringLiteral(" - ") + QString::fromLatin1(ProjectionName(view.Projection));
+    title += QStringLiteral(" - ") + ProjectionText(view.Projection, view.LensK, view.PaniniD);
     const double radius = std::hypot(view.Eye.x, view.Eye.y, view.Eye.z) - 1;
     const double degrees =
-        HorizontalAngleOfView(view.Projection, radius, view.X1, view.X2, view.PaniniD);
+        HorizontalAngleOfView(view.Projection, radius, view.X1, view.X2, view.PaniniD, view.LensK);
     if (!std::isnan(degrees))
         title += QStringLiteral(", %1%2 wide").arg(std::lround(degrees)).arg(QChar(0x00B0));
     return title;
+}
+
+// The dial's k that draws the same picture as the radially symmetric projection, if it is one.
+std::optional<double> LensKOf(TProjection projection) {
+    switch (projection) {
+    case TProjection::Rectilinear:
+        return 1;
+    case TProjection::Stereographic:
+        return 0.5;
+    case TProjection::Equidistant:
+        return 0;
+    case TProjection::Equisolid:
+        return -0.5;
+    case TProjection::Orthographic:
+        return -1;
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -104,6 +124,8 @@ ViewCommands::ViewCommands() : QObject(Draw3D) {
     menu_->addActions({openScene_, saveScene_, savePicture_});
     menu_->addSeparator();
     menu_->addActions({copyPicture_, print_});
+    dial_ = new TLensDial(*Draw3D, this);
+    connect(dial_, &TLensDial::Turned, this, &ViewCommands::ChooseDialValue);
     AddChoices();
     AddFitCommands();
     AddSharpCommands();
@@ -407,18 +429,50 @@ void ViewCommands::ShowChoices() {
     labels_->setChecked(Draw3D->Labels);
     wholeSphere_->setEnabled(HasWholeSphereWindow(Draw3D->Projection));
     Draw3D->setWindowTitle(ViewTitle(*Draw3D));
+    const int footer = dial_->Follow();
+    // Before the fit commands exist, the view is the start-up one, without a dial.
+    if (fit_)
+        fit_->FollowFooter(footer);
 }
 
 void ViewCommands::ChooseFromMenu(const QString& step) {
+    const TProjection before = Draw3D->Projection;
     for (const TProjection projection : kProjections)
         if (ProjectionAction(projection)->isChecked())
             Draw3D->Projection = projection;
+    // From one of the five lenses the dial starts where that lens is: the picture stays, and
+    // turning the dial goes on from there.
+    if (Draw3D->Projection == TProjection::Lens && before != TProjection::Lens)
+        if (const std::optional<double> k = LensKOf(before))
+            Draw3D->LensK = *k;
     Draw3D->Smooth = smooth_->isChecked();
     Draw3D->Guides = guides_->isChecked();
     Draw3D->Labels = labels_->isChecked();
     ShowChoices();
     RecordStep(step);
     Control_Panel->RunStart();
+}
+
+void ViewCommands::ChooseDialValue(double value, bool continuing) {
+    const TProjection projection = Draw3D->Projection;
+    if (!TLensDial::HasNumber(projection))
+        return;
+    const auto set = [projection, value](TDraw3D& view) {
+        (projection == TProjection::Lens ? view.LensK : view.PaniniD) = value;
+    };
+    const QString step =
+        projection == TProjection::Lens ? QStringLiteral("Lens k") : QStringLiteral("Panini d");
+    if (!gestures_) {
+        set(*Draw3D);
+        ShowChoices();
+        Control_Panel->RunStart();
+        return;
+    }
+    if (!continuing || dialRun_ == 0)
+        dialRun_ = gestures_->NewRun();
+    gestures_->ChangeChoices(step, dialRun_, set);
+    // A failed drawing leaves no Drawn signal to show the new number by.
+    ShowChoices();
 }
 
 void ViewCommands::ChooseWholeSphere() {
@@ -434,7 +488,7 @@ void ViewCommands::ChooseWholeSphere() {
     // R = |Eye| - 1, and the eye lies at the distance from the origin.
     const double radius = std::fabs(*distance) - 1;
     const std::optional<TWorldWindow> window = WholeSphereWindow(
-        Draw3D->Projection, radius, Draw3D->Image->width(), Draw3D->Image->height());
+        Draw3D->Projection, radius, Draw3D->Image->width(), Draw3D->Image->height(), Draw3D->LensK);
     if (!window) {
         ShowError(QStringLiteral("Whole Sphere: the %1 projection has no whole image to show at "
                                  "the eye's distance %2")

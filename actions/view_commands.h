@@ -24,6 +24,7 @@ class QMenu;
 class QPrinter;
 class QWidget;
 class TFitToWindow;
+class TLensDial;
 class TViewGestures;
 
 class ViewCommands : public QObject {
@@ -50,6 +51,8 @@ public:
     // The line widths of the sharp picture, thinnest first: one device pixel, then 1 to 3
     // logical pixels.
     QAction* LineWidthAction(int width) const { return lineWidths_[width]; }
+    // The strip with the slider of the lens dial's k or Panini's d, and its keys [ and ].
+    TLensDial* Dial() const { return dial_; }
     QAction* ShowPanelAction() const { return showPanel_; }
     QAction* ShowViewAction() const { return showView_; }
     QAction* ExitAction() const { return exit_; }
@@ -78,8 +81,9 @@ public:
     // opened and every choice from the menu a step of theirs.
     void AddSteps(TViewGestures& gestures);
 
-    // Makes the menu's marks and the view window's title tell the view's projection, smooth
-    // curves, guides and labels, and the title how wide the last drawing's picture looks; runs
+    // Makes the menu's marks and the view window's title tell the view's projection (with its
+    // k or d), smooth curves, guides and labels, and the title how wide the last drawing's
+    // picture looks; shows the dial for the lens and Panini, and hides it for the others; runs
     // after every drawing too.
     void ShowChoices();
 
@@ -114,6 +118,9 @@ private:
     void ShowFit();
     // Takes the menu's marks into the view and draws again as Start does.
     void ChooseFromMenu(const QString& step);
+    // Takes the dial's number into the view's lens or Panini and draws as Start does: a step,
+    // which the later values of the same slider movement merge into.
+    void ChooseDialValue(double value, bool continuing);
     // Writes the world window of the projection's whole image, for the eye's distance the panel
     // holds, into the window's fields and draws as Start does: one step.
     void ChooseWholeSphere();
@@ -134,6 +141,8 @@ private:
     QAction* fitToWindow_ = nullptr;
     QAction* fullScreen_ = nullptr;
     TFitToWindow* fit_ = nullptr;
+    TLensDial* dial_ = nullptr;
+    int dialRun_ = 0; // the run of undo steps that the slider's movement under way makes
     QAction* sharpPicture_ = nullptr;
     QAction* lineWidths_[TSharpPicture::kMaxLineWidth + 1] = {};
     QAction* showPanel_ = nullptr;

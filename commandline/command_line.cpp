@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <cmath>
+#include <limits>
 
 #include "error_box.h"
 #include "number_text.h"
@@ -20,6 +21,8 @@ const QString kVerticalAngle = QStringLiteral("vertical-angle");
 const QString kDistance = QStringLiteral("distance");
 const QString kWindow = QStringLiteral("window");
 const QString kProjection = QStringLiteral("projection");
+const QString kLens = QStringLiteral("lens");
+const QString kPanini = QStringLiteral("panini");
 const QString kSmooth = QStringLiteral("smooth");
 const QString kGuides = QStringLiteral("guides");
 const QString kLabels = QStringLiteral("labels");
@@ -62,6 +65,15 @@ QList<QCommandLineOption> Options() {
          QStringLiteral("How directions are placed on the picture: ") + ProjectionNames() +
              QStringLiteral(" (default: orthographic)."),
          QStringLiteral("NAME")},
+        {kLens,
+         QStringLiteral("The lens dial's k, from -1 to 1: 1 rectilinear, 0.5 stereographic, 0 "
+                        "equidistant, -0.5 equisolid, -1 orthographic (default: 0). Chooses "
+                        "--projection lens."),
+         QStringLiteral("K")},
+        {kPanini,
+         QStringLiteral("Panini's compression d, 0 or more: 0 is rectilinear (default: 1). "
+                        "Chooses --projection panini."),
+         QStringLiteral("D")},
         {kSmooth, QStringLiteral("Draws each edge as a smooth curve instead of 21 points.")},
         {kGuides, QStringLiteral("Draws the horizon, the circle at right angles to the view, the "
                                  "centre and the vanishing points in grey.")},
@@ -195,6 +207,62 @@ bool ReadPictureOptions(const QCommandLineParser& parser, CommandLine& command) 
     return true;
 }
 
+// The number an option gives, within [low, high]; nothing, with the error set, when it is no
+// number the panel reads or lies outside.
+std::optional<double> RangeOption(const QCommandLineParser& parser, const QString& name, double low,
+                                  double high, const QString& range, QString& error) {
+    const QString text = parser.value(name);
+    std::optional<double> number;
+    // A number beyond double's range faults as it is read: it is outside the range all the same.
+    const bool faulted = platform::CatchError([&] {
+                             number = platform::TextToNumber(text.toStdString());
+                         }).has_value();
+    if (faulted || !number || !(*number >= low && *number <= high)) {
+        error = QStringLiteral("--%1: %2 is not a number %3")
+                    .arg(name, QString::fromStdString(platform::QuotedText(text)), range);
+        return std::nullopt;
+    }
+    return number;
+}
+
+// Reads --lens and --panini, each of which chooses its projection; false, with the error set,
+// when one is refused or --projection names another.
+bool ReadProjectionNumbers(const QCommandLineParser& parser, CommandLine& command) {
+    if (parser.isSet(kLens) && parser.isSet(kPanini)) {
+        command.error = QStringLiteral("--lens and --panini choose different projections, lens "
+                                       "and panini: give one of them");
+        return false;
+    }
+    const struct {
+        const QString& name;
+        TProjection projection;
+        double low, high;
+        const char* range;
+        std::optional<double> CommandLine::*value;
+    } numbers[] = {
+        {kLens, TProjection::Lens, -1, 1, "from -1 to 1", &CommandLine::lensK},
+        {kPanini, TProjection::Panini, 0, std::numeric_limits<double>::max(), "from 0 up",
+         &CommandLine::paniniD},
+    };
+    for (const auto& number : numbers) {
+        if (!parser.isSet(number.name))
+            continue;
+        if (command.projection && *command.projection != number.projection) {
+            command.error =
+                QStringLiteral("--%1 goes with --projection %2, not %3")
+                    .arg(number.name, QString::fromLatin1(ProjectionName(number.projection)),
+                         QString::fromLatin1(ProjectionName(*command.projection)));
+            return false;
+        }
+        command.*number.value = RangeOption(parser, number.name, number.low, number.high,
+                                            QString::fromLatin1(number.range), command.error);
+        if (!(command.*number.value))
+            return false;
+        command.projection = number.projection;
+    }
+    return true;
+}
+
 // Puts the window of the projection's whole image into the scene, for its distance and a picture
 // of width x height pixels, its edges written as a gesture writes them and the top derived.
 std::optional<QString> PutWholeSphere(Scene& scene, int width, int height) {
@@ -208,7 +276,8 @@ std::optional<QString> PutWholeSphere(Scene& scene, int width, int height) {
         [&] { distance = platform::TextToNumber(scene.centerDistance.toStdString()); });
     // R = |Eye| - 1, and the eye lies at the distance from the origin.
     const std::optional<TWorldWindow> window =
-        distance ? WholeSphereWindow(scene.projection, std::fabs(*distance) - 1, width, height)
+        distance ? WholeSphereWindow(scene.projection, std::fabs(*distance) - 1, width, height,
+                                     scene.lensK)
                  : std::nullopt;
     if (!window)
         return QStringLiteral("--window full: the %1 projection has no whole image to show at the "
@@ -289,6 +358,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         }
         command.projection = projection;
     }
+    if (!ReadProjectionNumbers(parser, command))
+        return command;
     command.smooth = parser.isSet(kSmooth);
     command.guides = parser.isSet(kGuides);
     command.labels = parser.isSet(kLabels);
@@ -322,6 +393,10 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
 std::optional<QString> ApplyOverrides(const CommandLine& command, Scene& scene) {
     if (command.projection)
         scene.projection = *command.projection;
+    if (command.lensK)
+        scene.lensK = *command.lensK;
+    if (command.paniniD)
+        scene.paniniD = *command.paniniD;
     scene.smooth = scene.smooth || command.smooth;
     scene.guides = scene.guides || command.guides;
     scene.labels = scene.labels || command.labels;

@@ -20,9 +20,11 @@ struct CommandLine {
     QStringList window;       // left, right, bottom and perhaps top; empty: not given
     bool wholeSphere = false; // --window full: the projection's whole image, centred
     std::optional<TProjection> projection;
-    bool smooth = false; // turns smooth curves on
-    bool guides = false; // turns the guides on
-    bool labels = false; // turns the labels on
+    std::optional<double> lensK;   // --lens: the dial's k, which also chooses the lens
+    std::optional<double> paniniD; // --panini: Panini's d, which also chooses Panini
+    bool smooth = false;           // turns smooth curves on
+    bool guides = false;           // turns the guides on
+    bool labels = false;           // turns the labels on
     // With Render: the picture's size in pixels, given or the default, and how it is painted.
     int width = 500;
     int height = 500;
@@ -35,7 +37,8 @@ struct CommandLine {
     // Whether any option changes the scene.
     bool OverridesScene() const {
         return !horizontalAngle.isEmpty() || !verticalAngle.isEmpty() || !distance.isEmpty() ||
-               !window.isEmpty() || wholeSphere || projection || smooth || guides || labels;
+               !window.isEmpty() || wholeSphere || projection || lensK || paniniD || smooth ||
+               guides || labels;
     }
 };
 

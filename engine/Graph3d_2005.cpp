@@ -93,8 +93,9 @@ bool TDraw3D::SetFitsWindow(bool fit) {
 bool TDraw3D::FollowClientArea() {
     if (!fitsWindow_)
         return false;
-    // The picture covers the panel's border too: white up to the window's edges.
-    const QRect client = rect();
+    // The picture covers the panel's border too: white up to the window's edges, and down to
+    // the footer. At least a pixel high: a picture without pixels has no proportions.
+    const QRect client(0, 0, width(), std::max(1, height() - footerHeight_));
     Panel->setGeometry(client);
     Image->move(0, 0);
     const platform::Raster& raster = Image->Picture();

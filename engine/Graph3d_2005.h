@@ -80,6 +80,11 @@ public:
     // With Fit to Window, gives the picture the client area's size now; a new raster is made only
     // when that size differs from the raster's. Returns whether it did.
     bool FollowClientArea();
+    // The height of a strip along the bottom of the client area that the picture leaves to
+    // other controls; 0, as at start-up, leaves it all to the picture. Fit to Window fills the
+    // rest.
+    int FooterHeight() const { return footerHeight_; }
+    void SetFooterHeight(int height) { footerHeight_ = height; }
     // Fills the whole raster with one colour and marks the image for repainting.
     void ClearImage(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 
@@ -169,6 +174,7 @@ private:
     void TraceChosenSegment(const TPoint3D& p1, const TPoint3D& p2);
 
     bool fitsWindow_ = false;
+    int footerHeight_ = 0;
 
     // The sample parameters of every segment, 0 to just above 1 by 0.05, and their number.
     double sampleParameters_[kBufferSize] = {};

@@ -66,6 +66,8 @@ sed -e 's/"9"/"9,5"/' "$scenes/valid" >"$scenes/refused"
 printf '{"spherebox": 1, "box": [' >"$scenes/truncated"
 sed -e 's/"top": "4"}}/"top": "4"}, "projection": "stereographic", "guides": true, "labels": true}/' \
     "$scenes/valid" >"$scenes/choices"
+sed -e 's/"top": "4"}}/"top": "4"}, "projection": "lens", "lens": -0.35, "panini_d": 2.5}/' \
+    "$scenes/valid" >"$scenes/dial"
 "$build/fuzz/scene_file_fuzz" -max_total_time="$seconds" -max_len=8192 \
     -artifact_prefix="$build/" "$scenes" || status=$?
 if [ "$status" -ne 0 ]; then

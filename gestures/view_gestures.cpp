@@ -458,6 +458,24 @@ void TViewGestures::Record(const QString& name) {
     shown_ = now;
 }
 
+// As RunStep, inside the error guards of Start: a failure shows its one box and the choice
+// stays, as a step of its own.
+bool TViewGestures::ChangeChoices(const QString& name, int run, const ChoiceChange& change) {
+    if (inStep_ || !panel_)
+        return false;
+    inStep_ = true;
+    const Scene before = Shown();
+    change(*view_);
+    bool drew = true;
+    if (!(Shown() == before)) {
+        drew = panel_->RunStart();
+        shown_ = Shown();
+        steps_.push(new TViewStep(*panel_, *view_, name, before, shown_, drew ? run : 0));
+    }
+    inStep_ = false;
+    return drew;
+}
+
 void TViewGestures::TakeNewTop() {
     if (inStep_ || !panel_)
         return;

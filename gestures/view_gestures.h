@@ -44,6 +44,14 @@ public:
     // anything else that changes them calls it before drawing.
     void Record(const QString& name);
 
+    // A run of changes that merge into one step, numbered apart from every run before.
+    int NewRun() { return ++lastRun_; }
+    // Changes the view's choices (not the panel's texts) and draws as Start does: a step named
+    // `name` of the run, which merges with the run's step before it. Nothing happens while
+    // another step runs. Returns whether the picture was drawn, or needed no drawing.
+    using ChoiceChange = std::function<void(TDraw3D&)>;
+    bool ChangeChoices(const QString& name, int run, const ChoiceChange& change);
+
     // The picture took a new size, and the top edge's field the top derived for it: the last
     // step's view takes that top edge, so that a new size is no step of its own, nor makes the
     // next Start one. Texts typed and not yet drawn are left for the next Start to record.
@@ -69,7 +77,6 @@ private:
     void Redo();
     // Undoes or redoes one whole step.
     void Walk(void (QUndoStack::*move)());
-    int NewRun() { return ++lastRun_; }
 
     // What the view shows now, as a scene.
     Scene Shown() const;

@@ -20,6 +20,10 @@ struct Scene {
     QString top;
     // How the view window draws, beyond the texts.
     TProjection projection = TProjection::Orthographic;
+    // The lens dial's k in [-1, 1] and Panini's compression d >= 0; each counts only with its
+    // projection, but is kept while another is chosen.
+    double lensK = 0;
+    double paniniD = 1;
     bool smooth = false;
     bool guides = false;
     bool labels = false; // the vertices' and guides' names

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <cmath>
+#include <limits>
 
 #include "app_title.h"
 #include "error_box.h"
@@ -93,7 +94,26 @@ bool FlagAt(const QJsonObject& root, const char* name, bool otherwise) {
     return value.toBool();
 }
 
-// The projection, smooth curves, guides and labels; each may be left out for its default.
+// A number of the scene's choices, in [low, high], or its default when it is left out.
+double NumberAt(const QJsonObject& root, const char* name, double otherwise, double low,
+                double high, const QString& range) {
+    const QJsonValue value = root.value(QLatin1String(name));
+    if (value.isUndefined())
+        return otherwise;
+    const QString where = Quoted(QLatin1String(name));
+    if (!value.isDouble())
+        throw Failure{where + QStringLiteral(" must be a number ") + range};
+    const double number = value.toDouble();
+    // Written out so that NaN, which no comparison holds for, is refused too.
+    if (!(number >= low && number <= high))
+        throw Failure{where + QStringLiteral(": ") +
+                      QString::fromStdString(platform::ShortestText(number)) +
+                      QStringLiteral(" is not ") + range};
+    return number;
+}
+
+// The projection, smooth curves, guides, labels, the lens dial's k and Panini's d; each may be
+// left out for its default.
 void ReadChoices(const QJsonObject& root, Scene& scene) {
     const QJsonValue projection = root.value(QLatin1String("projection"));
     if (!projection.isUndefined()) {
@@ -109,6 +129,9 @@ void ReadChoices(const QJsonObject& root, Scene& scene) {
     scene.smooth = FlagAt(root, "smooth", false);
     scene.guides = FlagAt(root, "guides", false);
     scene.labels = FlagAt(root, "labels", false);
+    scene.lensK = NumberAt(root, "lens", 0, -1, 1, QStringLiteral("from -1 to 1"));
+    scene.paniniD = NumberAt(root, "panini_d", 1, 0, std::numeric_limits<double>::max(),
+                             QStringLiteral("from 0 up, and finite"));
 }
 
 // The derived top edge; a failure names the window.
@@ -257,7 +280,7 @@ QByteArray SceneJson(const Scene& scene) {
                              {QStringLiteral("right"), scene.right},
                              {QStringLiteral("bottom"), scene.bottom},
                              {QStringLiteral("top"), scene.top}};
-    const QJsonObject root{
+    QJsonObject root{
         {QStringLiteral("spherebox"), kSceneFormatVersion},
         {QStringLiteral("box"), box},
         {QStringLiteral("horizontal_angle"), scene.horizontalAngle},
@@ -268,6 +291,11 @@ QByteArray SceneJson(const Scene& scene) {
         {QStringLiteral("smooth"), scene.smooth},
         {QStringLiteral("guides"), scene.guides},
         {QStringLiteral("labels"), scene.labels}};
+    // A scene that never used them reads as it did before they existed.
+    if (scene.projection == TProjection::Lens || scene.lensK != 0)
+        root.insert(QStringLiteral("lens"), scene.lensK);
+    if (scene.projection == TProjection::Panini || scene.paniniD != 1)
+        root.insert(QStringLiteral("panini_d"), scene.paniniD);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 

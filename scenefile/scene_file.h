@@ -5,8 +5,11 @@
 //    "box": {"A": ["0", "0", "-2.5"], ..., "D'": ["0", "5", "2.5"]},
 //    "horizontal_angle": "20", "vertical_angle": "30", "center_distance": "9",
 //    "window": {"left": "-4", "right": "7", "bottom": "-7", "top": "4"},
-//    "projection": "orthographic", "smooth": false, "guides": false, "labels": false}
-// The last four may be left out for the defaults shown.
+//    "projection": "orthographic", "smooth": false, "guides": false, "labels": false,
+//    "lens": 0, "panini_d": 1}
+// The last six may be left out for the defaults shown. The lens dial's k ("lens", in [-1, 1])
+// and Panini's d ("panini_d", at least 0) are written only where they say something: with their
+// projection chosen, or when they differ from their defaults.
 
 #include <QByteArray>
 #include <QString>

@@ -48,6 +48,8 @@ Scene TakeScene(const TControl_Panel& panel, const TDraw3D& view) {
     scene.smooth = view.Smooth;
     scene.guides = view.Guides;
     scene.labels = view.Labels;
+    scene.lensK = view.LensK;
+    scene.paniniD = view.PaniniD;
     return scene;
 }
 
@@ -61,4 +63,6 @@ void PutScene(TControl_Panel& panel, TDraw3D& view, const Scene& scene) {
     view.Smooth = scene.smooth;
     view.Guides = scene.guides;
     view.Labels = scene.labels;
+    view.LensK = scene.lensK;
+    view.PaniniD = scene.paniniD;
 }

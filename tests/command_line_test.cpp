@@ -111,6 +111,45 @@ TEST_F(CommandLineTest, InvocationsEndWithTheirCodesAndOneClearLine) {
          "spherebox: --window full: the mercator projection has no whole image to show at the "
          "eye's distance \"-1\".",
          false},
+        {{"--render", out, "--lens", "0.35"}, 0, "", true},
+        {{"--render", out, "--lens", "-1", "--projection", "lens", "--window", "full"},
+         0,
+         "",
+         true},
+        {{"--render", out, "--panini", "0"}, 0, "", true},
+        {{"--render", out, "--lens", "1.05"},
+         2,
+         "spherebox: --lens: \"1.05\" is not a number from -1 to 1.",
+         false},
+        {{"--render", out, "--lens", "k"},
+         2,
+         "spherebox: --lens: \"k\" is not a number from -1 to 1.",
+         false},
+        {{"--render", out, "--lens", "-1e400"},
+         2,
+         "spherebox: --lens: \"-1e400\" is not a number from -1 to 1.",
+         false},
+        {{"--render", out, "--panini", "-0.1"},
+         2,
+         "spherebox: --panini: \"-0.1\" is not a number from 0 up.",
+         false},
+        {{"--render", out, "--panini", "1e400"},
+         2,
+         "spherebox: --panini: \"1e400\" is not a number from 0 up.",
+         false},
+        {{"--render", out, "--lens", "0.5", "--projection", "rectilinear"},
+         2,
+         "spherebox: --lens goes with --projection lens, not rectilinear.",
+         false},
+        {{"--render", out, "--projection", "lens", "--panini", "2"},
+         2,
+         "spherebox: --panini goes with --projection panini, not lens.",
+         false},
+        {{"--render", out, "--lens", "0", "--panini", "2"},
+         2,
+         "spherebox: --lens and --panini choose different projections, lens and panini: give "
+         "one of them.",
+         false},
         {{"--render", FilePath("out.jpg")},
          2,
          "spherebox: --render: " + FilePath("out.jpg") + " must end in .png, .svg or .pdf.",
@@ -314,7 +353,8 @@ TEST_F(CommandLineTest, HelpAndVersionNeedNoDisplay) {
     for (const char* option :
          {"--projection <NAME>", "--smooth", "--guides", "--labels", "--render <OUT>",
           "--scene <FILE>", "--horizontal-angle <TEXT>", "--vertical-angle <TEXT>",
-          "--distance <TEXT>", "--window <LEFT,RIGHT,BOTTOM[,TOP]>", "--version"})
+          "--distance <TEXT>", "--window <LEFT,RIGHT,BOTTOM[,TOP]>", "--version", "--lens <K>",
+          "--panini <D>"})
         EXPECT_TRUE(help.out.contains(option)) << option;
     const Outcome version = RunProgram({"--version"}, kNoDisplay);
     EXPECT_EQ(version.code, 0);
@@ -366,6 +406,34 @@ TEST_F(CommandLineTest, RenderedPngsAreThePanelsPictures) {
              Type(panel->EditX1, "-12.5664");
              Type(panel->EditX2, "12.5664");
              Type(panel->EditY1, "-12.5664");
+             Type(panel->EditD, "5"); // leaves the world window: the top is derived
+         }},
+        {"lens dial",
+         {"--lens", "0.35", "--smooth", "--guides"},
+         [] {
+             Draw3D->Projection = TProjection::Lens;
+             Draw3D->LensK = 0.35;
+             Draw3D->Smooth = true;
+             Draw3D->Guides = true;
+         }},
+        {"panini's d",
+         {"--panini", "0.4", "--horizontal-angle", "60"},
+         [this] {
+             Draw3D->Projection = TProjection::Panini;
+             Draw3D->PaniniD = 0.4;
+             Type(panel->EditAlfa, "60");
+         }},
+        // The whole image of the lens at k = -1/2: the equisolid disc of radius 2R, not the
+        // equidistant one of pi R that k = 0 would give.
+        {"whole lens",
+         {"--window", "full", "--lens", "-0.5", "--distance", "5"},
+         [this] {
+             Draw3D->Projection = TProjection::Lens;
+             Draw3D->LensK = -0.5;
+             Type(panel->EditD, "5");
+             Type(panel->EditX1, "-8");
+             Type(panel->EditX2, "8");
+             Type(panel->EditY1, "-8");
              Type(panel->EditD, "5"); // leaves the world window: the top is derived
          }},
         {"window with top",

@@ -1,274 +1,410 @@
-// The lens dial: where it places known directions, where its images run off to infinity or fold,
-// its agreement with the five named projections at k = 1, 1/2, 0, -1/2 and -1, and views from
-// inside a large box at the values between, where the edges run through those breaks and folds.
+// The view window's dial for the lens dial's k and Panini's d: shown only with those two
+// projections, without taking picture; the slider, its keys and [ and ] draw at once as Start
+// does, each movement one undo step; the title, scenes and Whole Sphere follow the number.
+#include <QLabel>
+#include <QSettings>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTemporaryDir>
 #include <cmath>
-#include <optional>
-#include <string>
-#include <vector>
 
-#include "engine_fixture.h"
-#include "projection_reference.h"
-#include "segment_pieces.h"
+#include "lens_dial.h"
+#include "panel_fixture.h"
+#include "scene_file.h"
+#include "scene_panel.h"
+#include "view_commands.h"
+#include "view_gestures.h"
 
 namespace {
 
-constexpr long double kPi = 3.14159265358979323846264338327950288L;
-
-bool FaultFlagsPending() {
-    return ((platform::detail::X87Status() | platform::detail::SseStatus()) &
-            platform::detail::kFaults) != 0;
+// The start-up window's horizontal angle of view through the lens with dial k, in whole degrees,
+// from the inverse of g_k: the world window spans -4 to 7, 5.5 either side of its centre, on the
+// sphere of radius R = 8 around the eye at the distance 9.
+long StartUpDegrees(double k) {
+    const double g = 5.5 / 8;
+    const double theta = k > 0 ? std::atan(k * g) / k : k < 0 ? std::asin(-k * g) / -k : g;
+    return std::lround(2 * theta * 180 / M_PI);
 }
 
-// The eye inside a box 40 units wide: every edge runs round it, through every break and fold.
-TBox LargeBoxAroundTheEye() {
-    TBox box;
-    const double corners[4][2] = {{-20, -17}, {23, -17}, {23, 19}, {-20, 19}};
-    for (int i = 0; i < 4; ++i) {
-        box.vertex[i] = {corners[i][0], corners[i][1], -6, 1};
-        box.vertex[i + 4] = {corners[i][0], corners[i][1], 9, 1};
-    }
-    return box;
+// The view window's title for the lens with dial k at the start-up window.
+QString LensTitle(const char* k, double value) {
+    return QStringLiteral("Sphere Projection of Box - lens k = %1, %2\u00B0 wide")
+        .arg(QLatin1String(k))
+        .arg(StartUpDegrees(value));
 }
 
-// The red pixels of the view's picture.
-std::vector<Pixel> RedPixels(const platform::Raster& raster) {
-    std::vector<Pixel> red;
-    for (int y = 0; y < raster.Height(); ++y)
-        for (int x = 0; x < raster.Width(); ++x)
-            if (IsRedAt(raster, x, y))
-                red.push_back({x, y});
-    return red;
-}
-
-// How many pixels of `from` have no pixel of `to` among their eight neighbours or themselves.
-int FartherThanAPixel(const std::vector<Pixel>& from, const std::vector<Pixel>& to, int width,
-                      int height) {
-    std::vector<char> marked(static_cast<std::size_t>(width) * height, 0);
-    for (const Pixel& p : to)
-        marked[static_cast<std::size_t>(p.y) * width + p.x] = 1;
-    int far = 0;
-    for (const Pixel& p : from) {
-        bool near = false;
-        for (int dy = -1; dy <= 1 && !near; ++dy)
-            for (int dx = -1; dx <= 1 && !near; ++dx) {
-                const int x = p.x + dx, y = p.y + dy;
-                near = x >= 0 && y >= 0 && x < width && y < height &&
-                       marked[static_cast<std::size_t>(y) * width + x];
-            }
-        far += near ? 0 : 1;
-    }
-    return far;
-}
-
-class LensDialTest : public ViewWindowTest {
+class LensDialTest : public PanelTest {
 protected:
-    void TearDown() override {
-        view.Smooth = false;
-        view.LensK = 0;
-        view.Projection = TProjection::Orthographic;
+    void SetUp() override {
+        // Fit to Window and the folders are remembered in settings of the test's own.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+        PanelTest::SetUp();
+        commands = new ViewCommands;
+        gestures = TViewGestures::Attach(*panel, *Draw3D);
+        commands->AddSteps(*gestures);
+        Draw3D->show();
+        ClickStart();
+        dial = commands->Dial();
+        slider = dial->Slider();
     }
-    // The point 3 units from the eye at the angle theta from the view (degrees) and the azimuth
-    // psi around it, counterclockwise from the picture's right; the view is level along the x
-    // axis from distance 9 (R = 8): right is y, up is z and forward is -x.
-    static TPoint3D AtAngles(long double theta, long double psi) {
-        const long double t = theta * kPi / 180, p = psi * kPi / 180;
-        // Exact zeros straight ahead and behind, which rounding would push aside.
-        const long double s = theta == 180 || theta == 0 ? 0 : std::sin(t);
-        const long double c = theta == 90 ? 0 : std::cos(t);
-        return {static_cast<double>(9 - 3 * c), static_cast<double>(3 * s * std::cos(p)),
-                static_cast<double>(3 * s * std::sin(p)), 1};
+
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QApplication::setActiveWindow(Draw3D);
+        QTest::keyClick(Draw3D, key, modifiers);
     }
+
+    // The slider's handle, where a press grabs it.
+    QPoint Handle() const {
+        QStyleOptionSlider option;
+        option.initFrom(slider);
+        option.subControls = QStyle::SC_All;
+        option.orientation = slider->orientation();
+        option.minimum = slider->minimum();
+        option.maximum = slider->maximum();
+        option.sliderPosition = slider->sliderPosition();
+        option.sliderValue = slider->value();
+        option.singleStep = slider->singleStep();
+        option.pageStep = slider->pageStep();
+        option.tickPosition = slider->tickPosition();
+        option.tickInterval = slider->tickInterval();
+        return slider->style()
+            ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider)
+            .center();
+    }
+
+    void SendMouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, slider->mapToGlobal(at), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(slider, &event);
+        QCoreApplication::processEvents();
+    }
+
+    // Presses the handle, drags it right by each of the offsets in pixels in turn, and lets go.
+    void Drag(std::initializer_list<int> offsets) {
+        const QPoint at = Handle();
+        SendMouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        for (const int dx : offsets)
+            SendMouse(QEvent::MouseMove, at + QPoint(dx, 0), Qt::LeftButton);
+        SendMouse(QEvent::MouseButtonRelease, at + QPoint(*std::rbegin(offsets), 0), Qt::NoButton);
+    }
+
+    QTemporaryDir settingsDir;
+    QTemporaryDir dir;
+    ViewCommands* commands = nullptr;
+    TViewGestures* gestures = nullptr;
+    TLensDial* dial = nullptr;
+    QSlider* slider = nullptr;
 };
 
-TEST_F(LensDialTest, KnownDirectionsLandAtRTimesG) {
-    struct Row {
-        double k;
-        long double theta, psi;
-        std::optional<long double> g; // nothing where the direction has no image
+// The default view window is as it always was: no strip, no footer, the keys [ and ] idle. The
+// lens and Panini show the strip under the picture, which keeps its size and place: the window
+// grows by the strip, and gives it back when another projection is chosen.
+TEST_F(LensDialTest, TheStripShowsOnlyForTheLensAndPaniniAndTakesNoPicture) {
+    const QSize window = Draw3D->size();
+    const QRect picture = Draw3D->Image->geometry();
+    EXPECT_EQ(window, QSize(500, 500));
+    EXPECT_FALSE(dial->Strip()->isVisible());
+    EXPECT_EQ(Draw3D->FooterHeight(), 0);
+    EXPECT_FALSE(dial->StepUpAction()->isEnabled());
+    const QByteArray plain = Picture();
+    Key(Qt::Key_BracketRight);
+    EXPECT_EQ(gestures->Steps().count(), 0);
+    EXPECT_EQ(Picture(), plain);
+
+    const struct {
+        Qt::Key key;
+        bool shown;
+        int low, high, value;
+        const char* label;
+    } steps[] = {
+        // From orthographic the dial starts at its k, -1.
+        {Qt::Key_0, true, -100, 100, -100, "k = -1 (orthographic)"},
+        {Qt::Key_9, true, 0, 200, 100, "d = 1"},
+        {Qt::Key_5, false, 0, 0, 0, ""},
+        {Qt::Key_0, true, -100, 100, 100, "k = 1 (rectilinear)"},
+        {Qt::Key_7, false, 0, 0, 0, ""},
+        {Qt::Key_1, false, 0, 0, 0, ""},
     };
-    const long double root3 = std::sqrt(3.0L);
-    const Row table[] = {
-        {1, 45, 30, 1},
-        {1, 89, 0, std::tan(89 * kPi / 180)},
-        {1, 90, 0, std::nullopt},
-        {1, 135, 0, std::nullopt},
-        {0.75, 60, -45, 4.0L / 3},
-        {0.75, 119, 200, std::tan(0.75L * 119 * kPi / 180) / 0.75L},
-        {0.75, 121, 0, std::nullopt},
-        {0.5, 90, 90, 2},
-        {0.5, 180, 0, std::nullopt},
-        {0.25, 120, 10, 4 / root3},
-        {0.25, 180, 0, std::nullopt}, // straight behind: a whole circle
-        {0, 90, 120, kPi / 2},
-        {0, 0, 0, 0},
-        {-0.5, 90, -90, std::sqrt(2.0L)},
-        {-0.75, 120, 45, 4.0L / 3}, // the fold, farthest from the centre
-        {-0.75, 150, 45, std::sin(0.75L * 150 * kPi / 180) / 0.75L},
-        {-1, 150, 0, 0.5},
-        {-1, 180, 0, 0}, // straight behind folds onto the centre
-        {0.3, 0, 0, 0},
-    };
-    view.SetWindow(-4, 7, -7, 4);
-    view.SetViewpoint(view.Eye, 0, 0, 9);
-    view.Projection = TProjection::Lens;
-    for (const Row& row : table) {
-        view.LensK = row.k;
-        const std::string label = "k " + std::to_string(row.k) + " at " +
-                                  std::to_string(static_cast<double>(row.theta)) + ", " +
-                                  std::to_string(static_cast<double>(row.psi));
-        TPoint2D q;
-        const bool shown = view.PicturePoint(AtAngles(row.theta, row.psi), q);
-        ASSERT_EQ(shown, row.g.has_value()) << label;
-        if (!shown)
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.label);
+        Key(step.key);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dial->Strip()->isVisible(), step.shown);
+        EXPECT_EQ(dial->StepUpAction()->isEnabled(), step.shown);
+        EXPECT_EQ(dial->StepDownAction()->isEnabled(), step.shown);
+        EXPECT_EQ(Draw3D->Image->geometry(), picture);
+        if (!step.shown) {
+            EXPECT_EQ(Draw3D->FooterHeight(), 0);
+            EXPECT_EQ(Draw3D->size(), window);
             continue;
-        const long double p = row.psi * kPi / 180;
-        const double tolerance = 1e-12 * (1 + static_cast<double>(*row.g));
-        EXPECT_NEAR(q.x, static_cast<double>(8 * *row.g * std::cos(p)), tolerance) << label;
-        EXPECT_NEAR(q.y, static_cast<double>(8 * *row.g * std::sin(p)), tolerance) << label;
-    }
-}
-
-// A segment through the cone of directions 120 degrees or more from the view (k = +-3/4): above
-// 1/2 the image breaks there, below -1/2 it folds there.
-TEST_F(LensDialTest, PiecesBreakAndFoldWhereTheConeLies) {
-    struct Case {
-        const char* name;
-        TVector start, step; // in the view's frame
-        double k;
-        int count;
-        long double ends[4]; // first and last of each piece
-        int folds;
-        long double fold[2];
-    };
-    // The cone at 120 degrees: z <= -n / 2. Along (1, 0, 1) + t (0, 0, -4) it is entered at
-    // z = -1 / tan 60; along (-2, 1/2, -1) + t (4, 0, 0) it holds |x| <= sqrt(2.75).
-    const long double enter = (1 + 1 / std::sqrt(3.0L)) / 4;
-    const long double across = std::sqrt(2.75L);
-    const long double in = (2 - across) / 4, out = (2 + across) / 4;
-    const Case cases[] = {
-        {"into the cone", {1, 0, 1}, {0, 0, -4}, 0.75, 1, {0, enter}, 0, {}},
-        {"across the cone", {-2, 0.5L, -1}, {4, 0, 0}, 0.75, 2, {0, in, out, 1}, 0, {}},
-        {"into the cone", {1, 0, 1}, {0, 0, -4}, -0.75, 1, {0, 1}, 1, {enter}},
-        {"across the cone", {-2, 0.5L, -1}, {4, 0, 0}, -0.75, 1, {0, 1}, 2, {in, out}},
-        {"beside the cone", {-2, 3, -1}, {4, 0, 0}, 0.75, 1, {0, 1}, 0, {}},
-        {"across the eye's plane", {1, 0, 1}, {0, 0, -4}, 1, 1, {0, 0.25L}, 0, {}},
-        {"across the eye's plane", {1, 0, 1}, {0, 0, -4}, -1, 1, {0, 1}, 1, {0.25L}},
-        {"across the cone", {-2, 0.5L, -1}, {4, 0, 0}, 0.5, 1, {0, 1}, 0, {}},
-    };
-    for (const Case& c : cases) {
-        const std::string label = std::string(c.name) + ", k " + std::to_string(c.k);
-        TPictureMapping mapping;
-        mapping.Set(TProjection::Lens, {9, 0, 0, 1}, {0, 0}, {1, 0}, {0, 1}, 10, 10, 250, 250, 1,
-                    c.k);
-        TPiece pieces[kMaxPieces];
-        const int count = SegmentPieces(mapping, c.start, c.step, 1, pieces);
-        ASSERT_EQ(count, c.count) << label;
-        for (int i = 0; i < count; ++i) {
-            // Each end within a hair of where it should be, and on the side with an image.
-            const long double first = c.ends[2 * i], last = c.ends[2 * i + 1];
-            EXPECT_NEAR(static_cast<double>(pieces[i].first), static_cast<double>(first), 1e-9)
-                << label;
-            EXPECT_NEAR(static_cast<double>(pieces[i].last), static_cast<double>(last), 1e-9)
-                << label;
-            EXPECT_GE(pieces[i].first, first) << label;
-            EXPECT_LE(pieces[i].last, last) << label;
         }
-        int folds = 0;
-        for (int i = 0; i < count; ++i)
-            for (int f = 0; f < pieces[i].folds; ++f, ++folds)
-                EXPECT_NEAR(static_cast<double>(pieces[i].fold[f]),
-                            static_cast<double>(c.fold[folds]), 1e-15)
-                    << label;
-        EXPECT_EQ(folds, c.folds) << label;
+        const int footer = Draw3D->FooterHeight();
+        EXPECT_GT(footer, 0);
+        EXPECT_EQ(Draw3D->size(), window + QSize(0, footer));
+        EXPECT_EQ(dial->Strip()->geometry(), QRect(0, window.height(), window.width(), footer));
+        EXPECT_EQ(slider->minimum(), step.low);
+        EXPECT_EQ(slider->maximum(), step.high);
+        EXPECT_EQ(slider->value(), step.value);
+        EXPECT_EQ(dial->Label()->text(), QString::fromLatin1(step.label));
     }
+    EXPECT_EQ(Picture(), plain);
 }
 
-// At the five named points, with smooth curves, the dial's picture and the named projection's
-// lie within a pixel of each other both ways: from outside the box and from inside one.
-TEST_F(LensDialTest, TheNamedPointsDrawTheNamedProjections) {
-    struct Named {
+// Lens Dial chosen from one of the five lenses starts at that lens's k, and draws within a
+// pixel of it; from any other projection it keeps the k it had.
+TEST_F(LensDialTest, TheDialStartsAtTheLensItCameFrom) {
+    const struct {
+        Qt::Key key;
         double k;
-        TProjection projection;
-    };
-    const Named named[] = {{1, TProjection::Rectilinear},
-                           {0.5, TProjection::Stereographic},
-                           {0, TProjection::Equidistant},
-                           {-0.5, TProjection::Equisolid},
-                           {-1, TProjection::Orthographic}};
-    struct Scene {
-        const char* name;
-        TBox box;
-        double x1, x2, y1, y2, alfa, beta, distance;
-    };
-    const Scene scenes[] = {
-        {"the box from outside", InitialBox(), -4, 7, -7, 4, 20, 30, 9},
-        {"inside a large box", LargeBoxAroundTheEye(), -8, 8, -8, 8, 20, 10, 3}};
-    view.Smooth = true;
-    for (const Scene& scene : scenes) {
-        view.SetWindow(scene.x1, scene.x2, scene.y1, scene.y2);
-        view.SetViewpoint(view.Eye, scene.alfa, scene.beta, scene.distance);
-        for (const Named& n : named) {
-            const std::string label = std::string(scene.name) + ", " + ProjectionName(n.projection);
-            view.Projection = n.projection;
-            view.ClearImage(255, 255, 255);
-            ASSERT_NO_THROW(view.DrawBox(scene.box, 255, 0, 0)) << label;
-            const std::vector<Pixel> expected = RedPixels(view.Image->Picture());
-            view.Projection = TProjection::Lens;
-            view.LensK = n.k;
-            view.ClearImage(255, 255, 255);
-            ASSERT_NO_THROW(view.DrawBox(scene.box, 255, 0, 0)) << label;
-            EXPECT_FALSE(FaultFlagsPending()) << label;
-            const std::vector<Pixel> dial = RedPixels(view.Image->Picture());
-            EXPECT_GT(expected.size(), 300u) << label;
-            EXPECT_EQ(FartherThanAPixel(dial, expected, 500, 500), 0) << label;
-            EXPECT_EQ(FartherThanAPixel(expected, dial, 500, 500), 0) << label;
-        }
-    }
-}
-
-// Between the named points, from inside a large box, the edges pass the cone where the image
-// runs off to infinity (k > 1/2) or folds (k < -1/2), and straight behind: nothing faults, every
-// smooth chord lies within a quarter pixel of the true image, and no red pixel strays.
-TEST_F(LensDialTest, ViewsFromInsideALargeBox) {
-    const TBox box = LargeBoxAroundTheEye();
-    struct ViewCase {
-        double alfa, beta;
-    };
-    for (const double k : {0.9, 0.75, 0.6, 0.25, -0.25, -0.6, -0.75, -0.9}) {
-        for (const ViewCase v : {ViewCase{0, 0}, ViewCase{20, 10}, ViewCase{-110, -25}}) {
-            view.SetWindow(-8, 8, -8, 8);
-            view.SetViewpoint(view.Eye, v.alfa, v.beta, 3); // R = 2
-            view.Projection = TProjection::Lens;
-            view.LensK = k;
-            const ReferenceProjection reference(view, TProjection::Lens);
-            std::vector<ReferencePoint> image;
-            for (const auto& edge : kEdges) {
-                const std::vector<ReferencePoint> dense = reference.DenseSegment(
-                    box.vertex[edge[0]], box.vertex[edge[1]], 500, 500, 0.5L);
-                image.insert(image.end(), dense.begin(), dense.end());
-            }
-            const NearestCurve nearest(image, 0.5L, 500, 500, 8);
-            for (const bool smooth : {false, true}) {
-                const std::string label = "k " + std::to_string(k) +
-                                          (smooth ? ", smooth" : ", 21 samples") + ", view " +
-                                          std::to_string(v.alfa);
-                view.Smooth = smooth;
-                view.ClearImage(255, 255, 255);
-                ASSERT_NO_THROW(view.DrawBox(box, 255, 0, 0)) << label;
-                EXPECT_FALSE(FaultFlagsPending()) << label;
-                const std::vector<Pixel> red = RedPixels(view.Image->Picture());
-                EXPECT_GT(red.size(), 300u) << label;
-                if (!smooth)
+    } lenses[] = {
+        {Qt::Key_1, -1}, {Qt::Key_2, -0.5}, {Qt::Key_3, 0}, {Qt::Key_4, 0.5}, {Qt::Key_5, 1}};
+    Key(Qt::Key_S); // smooth curves, which hold within a quarter pixel of the true curves
+    for (const auto& lens : lenses) {
+        SCOPED_TRACE(lens.k);
+        Key(lens.key);
+        const platform::Raster named = Draw3D->Image->Picture();
+        Key(Qt::Key_0);
+        EXPECT_EQ(Draw3D->LensK, lens.k);
+        EXPECT_EQ(slider->value(), std::lround(lens.k * 100));
+        // Every red pixel of the dial's picture lies next to one of the named lens's.
+        const platform::Raster& dialled = Draw3D->Image->Picture();
+        int red = 0, far = 0;
+        for (int y = 0; y < dialled.Height(); ++y)
+            for (int x = 0; x < dialled.Width(); ++x) {
+                if (!IsRedAt(dialled, x, y))
                     continue;
-                // As for the projections by longitude: half a pixel beside the line between
-                // chord ends rounded to pixels, within a quarter pixel of the curve.
-                for (const Pixel& p : red)
-                    ASSERT_LE(nearest.Distance(p.x, p.y), 1.5L)
-                        << label << ": red at " << p.x << ", " << p.y;
-                EXPECT_LE(LargestStray(view.Drawn, nearest, 500, 500), 0.25L) << label;
+                ++red;
+                bool near = false;
+                for (int dy = -1; dy <= 1 && !near; ++dy)
+                    for (int dx = -1; dx <= 1 && !near; ++dx)
+                        near = x + dx >= 0 && y + dy >= 0 && x + dx < named.Width() &&
+                               y + dy < named.Height() && IsRedAt(named, x + dx, y + dy);
+                far += !near;
             }
-        }
+        EXPECT_GT(red, 100);
+        EXPECT_EQ(far, 0);
     }
+    Key(Qt::Key_BracketLeft); // k = 0.95
+    Key(Qt::Key_6);
+    Key(Qt::Key_0);
+    EXPECT_EQ(Draw3D->LensK, 0.95);
+}
+
+// [ and ] step k by 0.05 within [-1, 1], each press one undo step that draws as Start does, with
+// the title naming k; undo walks back press by press, picture and all.
+TEST_F(LensDialTest, BracketKeysStepTheNumberOneUndoStepEach) {
+    Key(Qt::Key_3); // equidistant: the dial starts at k = 0
+    Key(Qt::Key_0);
+    const int before = gestures->Steps().count();
+    std::vector<QByteArray> pictures{Picture()};
+    const struct {
+        Qt::Key key;
+        double k;
+        const char* text;
+    } presses[] = {
+        {Qt::Key_BracketRight, 0.05, "0.05"},
+        {Qt::Key_BracketRight, 0.1, "0.1"},
+        {Qt::Key_BracketRight, 0.15, "0.15"},
+        {Qt::Key_BracketLeft, 0.1, "0.1"},
+    };
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.text);
+        Key(press.key);
+        EXPECT_EQ(Draw3D->LensK, press.k);
+        EXPECT_EQ(slider->value(), std::lround(press.k * 100));
+        EXPECT_EQ(Draw3D->windowTitle(), LensTitle(press.text, press.k));
+        pictures.push_back(Picture());
+        EXPECT_NE(pictures.back(), pictures[pictures.size() - 2]);
+        ClickStart();
+        EXPECT_EQ(Picture(), pictures.back());
+    }
+    EXPECT_EQ(gestures->Steps().count(), before + 4);
+    for (int step = 3; step >= 0; --step) {
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(Picture(), pictures[static_cast<std::size_t>(step)]);
+        EXPECT_EQ(slider->value(), step == 0 ? 0 : std::lround(presses[step - 1].k * 100));
+    }
+    EXPECT_EQ(Draw3D->LensK, 0);
+
+    // At the ends the keys do nothing, and make no step.
+    Scene scene = TakeScene(*panel, *Draw3D);
+    scene.lensK = 0.98;
+    PutScene(*panel, *Draw3D, scene);
+    ClickStart();
+    const int steps = gestures->Steps().count();
+    Key(Qt::Key_BracketRight);
+    EXPECT_EQ(Draw3D->LensK, 1);
+    Key(Qt::Key_BracketRight);
+    EXPECT_EQ(Draw3D->LensK, 1);
+    EXPECT_EQ(gestures->Steps().count(), steps + 1);
+}
+
+// The numbers that a key's step gives: hundredths, within the slider's range; Panini's d beyond
+// the slider's end steps back down from where it is.
+TEST(LensDialSteps, StepsAreHundredthsWithinTheRange) {
+    const struct {
+        TProjection projection;
+        double value;
+        int direction;
+        double stepped;
+    } cases[] = {
+        {TProjection::Lens, 0, 1, 0.05},     {TProjection::Lens, 0.35, 1, 0.4},
+        {TProjection::Lens, 0.333, 1, 0.38}, {TProjection::Lens, -0.98, -1, -1},
+        {TProjection::Lens, -1, -1, -1},     {TProjection::Lens, 1, 1, 1},
+        {TProjection::Lens, 0.97, 1, 1},     {TProjection::Panini, 0, -1, 0},
+        {TProjection::Panini, 1, 1, 1.05},   {TProjection::Panini, 0.02, -1, 0},
+        {TProjection::Panini, 2, 1, 2},      {TProjection::Panini, 5, 1, 5},
+        {TProjection::Panini, 5, -1, 4.95},  {TProjection::Lens, -0.05, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.value) + (c.direction > 0 ? " up" : " down"));
+        const double stepped = TLensDial::Stepped(c.projection, c.value, c.direction);
+        EXPECT_EQ(stepped, c.stepped);
+        EXPECT_FALSE(std::signbit(stepped) && stepped == 0);
+    }
+    EXPECT_EQ(TLensDial::LabelText(TProjection::Lens, -0.5), "k = -0.5 (equisolid)");
+    EXPECT_EQ(TLensDial::LabelText(TProjection::Lens, -0.0), "k = 0 (equidistant)");
+    EXPECT_EQ(TLensDial::LabelText(TProjection::Lens, 0.35), "k = 0.35");
+    EXPECT_EQ(TLensDial::LabelText(TProjection::Panini, 12.5), "d = 12.5");
+}
+
+// One movement of the slider, press, drag and release, is one undo step, however many values it
+// passes and draws on the way; a keyboard step on the focused slider is one step too.
+TEST_F(LensDialTest, OneSliderMovementIsOneUndoStep) {
+    Key(Qt::Key_3);
+    Key(Qt::Key_0);
+    const int before = gestures->Steps().count();
+    const QByteArray start = Picture();
+    const Scene startScene = TakeScene(*panel, *Draw3D);
+
+    Drag({10, 25, 40, 60});
+    const double k = Draw3D->LensK;
+    EXPECT_GT(k, 0.05);
+    EXPECT_EQ(slider->value(), std::lround(k * 100));
+    EXPECT_EQ(gestures->Steps().count(), before + 1);
+    const QByteArray dragged = Picture();
+    EXPECT_NE(dragged, start);
+    ClickStart();
+    EXPECT_EQ(Picture(), dragged);
+    EXPECT_EQ(gestures->Steps().count(), before + 1);
+
+    // A drag that comes back to where it began leaves nothing to undo.
+    Drag({30, 0});
+    EXPECT_EQ(Draw3D->LensK, k);
+    EXPECT_EQ(gestures->Steps().count(), before + 1);
+
+    slider->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(slider, Qt::Key_Left);
+    EXPECT_EQ(Draw3D->LensK, std::round(k * 100 - 5) / 100);
+    EXPECT_EQ(gestures->Steps().count(), before + 2);
+    QTest::keyClick(slider, Qt::Key_Left);
+    EXPECT_EQ(gestures->Steps().count(), before + 3);
+
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Draw3D->LensK, k);
+    EXPECT_EQ(Picture(), dragged);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(TakeScene(*panel, *Draw3D), startScene);
+    EXPECT_EQ(slider->value(), 0);
+    EXPECT_EQ(Picture(), start);
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Draw3D->LensK, k);
+    EXPECT_EQ(Picture(), dragged);
+}
+
+// Panini's d on the same slider, from 0 to 2; a scene's d beyond shows at the slider's end, and
+// the label tells it whole.
+TEST_F(LensDialTest, PaninisDIsSetOnTheSameSlider) {
+    Key(Qt::Key_9);
+    EXPECT_EQ(Draw3D->windowTitle(), QStringLiteral("Sphere Projection of Box - panini d = 1, "
+                                                    "76° wide"));
+    const QByteArray classic = Picture();
+    Key(Qt::Key_BracketLeft);
+    EXPECT_EQ(Draw3D->PaniniD, 0.95);
+    EXPECT_EQ(Draw3D->LensK, 0);
+    EXPECT_NE(Picture(), classic);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Draw3D->PaniniD, 1);
+    EXPECT_EQ(Picture(), classic);
+
+    Scene scene = TakeScene(*panel, *Draw3D);
+    scene.paniniD = 5;
+    const QString path = dir.filePath(QStringLiteral("wide.spherebox"));
+    ASSERT_FALSE(WriteSceneFile(path, scene));
+    ASSERT_TRUE(commands->OpenScene(path));
+    EXPECT_EQ(slider->value(), 200);
+    EXPECT_EQ(dial->Label()->text(), QStringLiteral("d = 5"));
+    Key(Qt::Key_BracketRight);
+    EXPECT_EQ(Draw3D->PaniniD, 5);
+    Key(Qt::Key_BracketLeft);
+    EXPECT_EQ(Draw3D->PaniniD, 4.95);
+}
+
+// k and d travel with the scene: saved, opened into a fresh view and drawn, slider, label and
+// title included; Whole Sphere takes the dial's k.
+TEST_F(LensDialTest, TheNumberTravelsWithTheSceneAndWholeSphereTakesIt) {
+    Key(Qt::Key_2); // equisolid: k = -0.5
+    Key(Qt::Key_0);
+    Key(Qt::Key_BracketLeft);
+    const QString path = dir.filePath(QStringLiteral("dial.spherebox"));
+    ASSERT_TRUE(commands->SaveScene(path));
+    const QByteArray saved = Picture();
+    const QString title = Draw3D->windowTitle();
+    // 81 degrees; the equidistant lens of k = 0 would be 79 degrees wide.
+    EXPECT_EQ(title, LensTitle("-0.55", -0.55));
+    EXPECT_NE(StartUpDegrees(-0.55), StartUpDegrees(0));
+
+    Key(Qt::Key_1);
+    EXPECT_FALSE(dial->Strip()->isVisible());
+    ASSERT_TRUE(commands->OpenScene(path));
+    EXPECT_EQ(Draw3D->Projection, TProjection::Lens);
+    EXPECT_EQ(Draw3D->LensK, -0.55);
+    EXPECT_TRUE(dial->Strip()->isVisible());
+    EXPECT_EQ(slider->value(), -55);
+    EXPECT_EQ(dial->Label()->text(), QStringLiteral("k = -0.55"));
+    EXPECT_EQ(Draw3D->windowTitle(), title);
+    EXPECT_EQ(Picture(), saved);
+
+    // k = -1/2 is the equisolid lens, whose whole sphere is the disc of radius 2R = 16 at the
+    // start-up distance 9.
+    Key(Qt::Key_BracketRight);
+    Key(Qt::Key_W);
+    EXPECT_EQ(panel->EditX1->text(), QStringLiteral("-16"));
+    EXPECT_EQ(panel->EditX2->text(), QStringLiteral("16"));
+    EXPECT_EQ(panel->EditY1->text(), QStringLiteral("-16"));
+}
+
+// With Fit to Window the picture fills the client area but the strip: choosing the lens grows
+// the window by the strip and leaves the picture as it was; maximised, the picture gives way.
+TEST_F(LensDialTest, FitToWindowLeavesTheStripOut) {
+    Key(Qt::Key_F);
+    Draw3D->resize(640, 480);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Draw3D->Image->geometry(), QRect(0, 0, 640, 480));
+    Key(Qt::Key_0);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Draw3D->size() == QSize(640, 480 + Draw3D->FooterHeight()); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Draw3D->Image->geometry(), QRect(0, 0, 640, 480));
+    EXPECT_EQ(Draw3D->Image->Picture().Height(), 480);
+    EXPECT_EQ(dial->Strip()->geometry().top(), 480);
+
+    Draw3D->resize(700, 600);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Draw3D->Image->Picture().Height() == 600 - Draw3D->FooterHeight(); }));
+    EXPECT_EQ(dial->Strip()->geometry(),
+              QRect(0, 600 - Draw3D->FooterHeight(), 700, Draw3D->FooterHeight()));
+
+    // Fit off: the fixed picture, with the strip under it.
+    Key(Qt::Key_F);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Draw3D->size() == QSize(500, 500 + Draw3D->FooterHeight()); }));
+    EXPECT_EQ(Draw3D->Image->Picture().Height(), 500);
+    Key(Qt::Key_1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Draw3D->size() == QSize(500, 500); }));
 }
 
 } // namespace

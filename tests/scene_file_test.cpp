@@ -108,6 +108,56 @@ TEST(SceneFile, ChoicesAreReadWithTheirDefaults) {
     EXPECT_FALSE(labelled.scene->guides);
 }
 
+// The dial's k and Panini's d come back to the bit, and are written only where they say
+// something: a scene that never used them reads as before they existed.
+TEST(SceneFile, LensAndPaniniNumbersReadBackAndAreWrittenOnlyWhereTheyCount) {
+    const struct {
+        TProjection projection;
+        double lensK;
+        double paniniD;
+        bool writesLens;
+        bool writesPanini;
+    } cases[] = {
+        {TProjection::Orthographic, 0, 1, false, false},
+        {TProjection::Lens, 0, 1, true, false},
+        {TProjection::Lens, 0.35000000000000003, 1, true, false},
+        {TProjection::Lens, -1, 1, true, false},
+        {TProjection::Panini, 0, 1, false, true},
+        {TProjection::Panini, 0, 0, false, true},
+        {TProjection::Panini, 0, 1e300, false, true},
+        // Kept while another projection is chosen, so that coming back finds them.
+        {TProjection::Rectilinear, 1.0 / 3, 2.5, true, true},
+        {TProjection::Stereographic, -0.05, 1, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ProjectionName(c.projection) + std::string(" ") + std::to_string(c.lensK) +
+                     " " + std::to_string(c.paniniD));
+        Scene scene = StartUpScene();
+        scene.projection = c.projection;
+        scene.lensK = c.lensK;
+        scene.paniniD = c.paniniD;
+        const QByteArray json = SceneJson(scene);
+        EXPECT_EQ(json.contains("\"lens\""), c.writesLens) << json.toStdString();
+        EXPECT_EQ(json.contains("\"panini_d\""), c.writesPanini) << json.toStdString();
+        const SceneReading reading = ParseScene(json);
+        ASSERT_TRUE(reading.scene) << reading.error.toStdString();
+        EXPECT_EQ(*reading.scene, scene);
+        EXPECT_EQ(reading.scene->lensK, c.lensK);
+        EXPECT_EQ(reading.scene->paniniD, c.paniniD);
+    }
+    const SceneReading given = ParseScene(
+        Replaced(R"("spherebox": 1,)",
+                 R"("spherebox": 1, "projection": "lens", "lens": -0.5, "panini_d": 0,)"));
+    ASSERT_TRUE(given.scene) << given.error.toStdString();
+    EXPECT_EQ(given.scene->projection, TProjection::Lens);
+    EXPECT_EQ(given.scene->lensK, -0.5);
+    EXPECT_EQ(given.scene->paniniD, 0);
+    const SceneReading left = ParseScene(kExample);
+    ASSERT_TRUE(left.scene);
+    EXPECT_EQ(left.scene->lensK, 0);
+    EXPECT_EQ(left.scene->paniniD, 1);
+}
+
 TEST(SceneFile, UnknownKeysAreIgnored) {
     const SceneReading reading =
         ParseScene(Replaced(R"("spherebox": 1,)", R"("spherebox": 1, "later": {"x": [1]},)"));
@@ -173,6 +223,24 @@ TEST(SceneFile, BadContentsAreRefusedWithTheFirstThingWrong) {
          "\"labels\" must be true or false"},
         {"labels as null", Replaced(R"("spherebox": 1,)", R"("spherebox": 1, "labels": null,)"),
          "\"labels\" must be true or false"},
+        {"lens as text", Replaced(R"("spherebox": 1,)", R"("spherebox": 1, "lens": "0.5",)"),
+         "\"lens\" must be a number from -1 to 1"},
+        {"lens as null", Replaced(R"("spherebox": 1,)", R"("spherebox": 1, "lens": null,)"),
+         "\"lens\" must be a number from -1 to 1"},
+        {"lens above 1", Replaced(R"("spherebox": 1,)", R"("spherebox": 1, "lens": 1.05,)"),
+         "\"lens\": 1.05 is not from -1 to 1"},
+        {"lens below -1", Replaced(R"("spherebox": 1,)", R"("spherebox": 1, "lens": -2,)"),
+         "\"lens\": -2 is not from -1 to 1"},
+        {"lens as true", Replaced(R"("spherebox": 1,)", R"("spherebox": 1, "lens": true,)"),
+         "\"lens\" must be a number from -1 to 1"},
+        {"panini d negative",
+         Replaced(R"("spherebox": 1,)", R"("spherebox": 1, "panini_d": -0.5,)"),
+         "\"panini_d\": -0.5 is not from 0 up, and finite"},
+        {"panini d as a list",
+         Replaced(R"("spherebox": 1,)", R"("spherebox": 1, "panini_d": [1],)"),
+         "\"panini_d\" must be a number from 0 up, and finite"},
+        {"panini d as text", Replaced(R"("spherebox": 1,)", R"("spherebox": 1, "panini_d": "2",)"),
+         "\"panini_d\" must be a number from 0 up, and finite"},
         // Found by fuzzing: an infinite edge derived the top "+Inf", which the scene saved
         // could not read back.
         {"top derived infinite",

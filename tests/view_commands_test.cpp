@@ -361,7 +361,7 @@ TEST_F(ViewCommandsTest, KeysChooseTheProjectionSmoothCurvesGuidesAndLabels) {
         {Qt::Key_6, TProjection::Cylindrical, false, false, true,
          "Sphere Projection of Box - cylindrical, 79° wide"},
         {Qt::Key_9, TProjection::Panini, false, false, true,
-         "Sphere Projection of Box - panini, 76° wide"},
+         "Sphere Projection of Box - panini d = 1, 76° wide"},
         {Qt::Key_1, TProjection::Orthographic, false, false, true, "Sphere Projection of Box"},
         {Qt::Key_L, TProjection::Orthographic, false, false, false, "Sphere Projection of Box"},
     };

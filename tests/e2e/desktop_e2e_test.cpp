@@ -1087,6 +1087,142 @@ TEST_F(ProgramTest, FitToWindowFillsTheResizedAndMaximisedWindow) {
     EXPECT_EQ(program_.exitCode(), 0);
 }
 
+// ---- The lens dial -----------------------------------------------------------------------------
+
+// A window's title as the X server holds it.
+QString WindowTitle(const QString& id) {
+    const ToolResult result = RunTool(gTools.xdotool, {QStringLiteral("getwindowname"), id});
+    return QString::fromUtf8(result.out).trimmed();
+}
+
+// Waits until the view window's title names the lens with this k.
+void ExpectLensTitle(const QString& id, const char* k) {
+    const QString start = QStringLiteral("Sphere Projection of Box - lens k = %1, ").arg(k);
+    EXPECT_TRUE(WaitUntil([&] { return WindowTitle(id).startsWith(start); }))
+        << "the title is " << WindowTitle(id).toStdString() << ", not " << start.toStdString()
+        << "...";
+}
+
+// The strip under the picture as the screen shows it: the client area below the picture.
+QImage StripShot(const QRect& client) {
+    const QImage screen = Screenshot();
+    const int picture = qRound(kViewGeometry.height() * gTools.scale);
+    return screen.isNull() ? QImage()
+                           : screen.copy(QRect(client.left(), client.top() + picture,
+                                               client.width(), client.height() - picture));
+}
+
+// The slider's handle in the strip, found where the strip changed between two values: the
+// rightmost run of changed columns is the handle's old and new place (the label, which changes
+// too, stands at the strip's left). Its centre lies on the new handle, which moved by less
+// than half its width.
+std::optional<QPoint> HandleBetween(const QImage& before, const QImage& after) {
+    if (before.isNull() || before.size() != after.size())
+        return std::nullopt;
+    int right = -1, left = -1, top = after.height(), bottom = -1;
+    for (int x = after.width() - 1; x >= 0; --x) {
+        bool changed = false;
+        for (int y = 0; y < after.height(); ++y)
+            if (before.pixel(x, y) != after.pixel(x, y)) {
+                changed = true;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        if (changed && right < 0)
+            right = x;
+        if (changed)
+            left = x;
+        else if (right >= 0 && left - x > 3)
+            break;
+    }
+    if (right < 0)
+        return std::nullopt;
+    return QPoint((left + right) / 2, (top + bottom) / 2);
+}
+
+// Press 0 for the lens, ] a few times, drag the slider with the mouse, and undo: each key press
+// and the one movement of the slider are one undo step each, and the picture follows the dial
+// live and comes back with undo to the very pixels it had.
+TEST_F(ProgramTest, TheLensDialTurnsByKeysAndTheSliderAndUndoTakesBackOneMovement) {
+    Click(kStartButton);
+    ExpectWorkedExample("dial-before");
+    // A click on the picture that does not move brings the keys to the view window.
+    DragPicture({400, 100}, {400, 100});
+    // Equidistant, then the dial from there: k = 0, the slider's handle in its middle.
+    Key(QStringLiteral("3"));
+    Key(QStringLiteral("0"));
+    ExpectLensTitle(viewId_, "0");
+    const int side = qRound(kViewGeometry.height() * gTools.scale);
+    ASSERT_TRUE(WaitUntil([&] { return WindowGeometry(viewId_).height() > side; }))
+        << "the window did not grow by the dial's strip";
+    const QRect client = WindowGeometry(viewId_);
+    EXPECT_EQ(client.width(), side);
+    EXPECT_EQ(client.topLeft() + kPictureInClient * gTools.scale, gPictureOrigin);
+
+    std::vector<QImage> pictures{WaitForPicture(QImage(), true, "dial-0")};
+    QImage strip;
+    QImage stripBefore;
+    for (const char* k : {"0.05", "0.1", "0.15"}) {
+        stripBefore = StripShot(client);
+        Key(QStringLiteral("bracketright"));
+        ExpectLensTitle(viewId_, k);
+        pictures.push_back(WaitForPicture(pictures.back(), true, k));
+        strip = StripShot(client);
+    }
+    const std::optional<QPoint> handle = HandleBetween(stripBefore, strip);
+    ASSERT_TRUE(handle) << "the slider did not move with ]";
+    ASSERT_GT(handle->x(), client.width() / 3) << "the handle was not found right of the label";
+
+    // Press, drag right at a hand's pace, and while the button is still down the picture and
+    // the title have followed; then on and release.
+    const QPoint start = client.topLeft() + QPoint(0, side) + *handle;
+    QStringList first{QStringLiteral("mousemove"), QString::number(start.x()),
+                      QString::number(start.y()),  QStringLiteral("mousedown"),
+                      QStringLiteral("1"),         QStringLiteral("sleep"),
+                      QStringLiteral("0.15")};
+    QStringList second;
+    constexpr int kMoves = 8, kDistance = 80;
+    for (int i = 1; i <= kMoves; ++i)
+        (i <= kMoves / 2 ? first : second)
+            << QStringLiteral("mousemove") << QString::number(start.x() + kDistance * i / kMoves)
+            << QString::number(start.y()) << QStringLiteral("sleep") << QStringLiteral("0.05");
+    second << QStringLiteral("mouseup") << QStringLiteral("1");
+    Xdotool(first);
+    EXPECT_TRUE(WaitUntil([&] {
+        return !WindowTitle(viewId_).startsWith(
+            QStringLiteral("Sphere Projection of Box - lens k = 0.15, "));
+    })) << "the title did not follow the slider while it was held";
+    const QImage midway = WaitForPicture(pictures.back(), true, "dial-midway");
+    const QString midwayTitle = WindowTitle(viewId_);
+    Xdotool(second);
+    EXPECT_TRUE(WaitUntil([&] { return WindowTitle(viewId_) != midwayTitle; }))
+        << "the drag's second half left the title at " << midwayTitle.toStdString();
+    const QImage dragged = WaitForPicture(midway, true, "dial-dragged");
+    EXPECT_NE(dragged, pictures.back());
+
+    // Ctrl+Z takes back the whole movement at once, to the picture of the last key press.
+    Key(QStringLiteral("ctrl+z"));
+    ExpectLensTitle(viewId_, "0.15");
+    WaitForPicture(pictures[3], false, "dial-undo-drag");
+    // And the key presses one at a time.
+    Key(QStringLiteral("ctrl+z"));
+    ExpectLensTitle(viewId_, "0.1");
+    WaitForPicture(pictures[2], false, "dial-undo-key");
+    Key(QStringLiteral("ctrl+y"));
+    ExpectLensTitle(viewId_, "0.15");
+    WaitForPicture(pictures[3], false, "dial-redo-key");
+
+    // The default projection: the strip is gone, the window and the picture are as before.
+    Key(QStringLiteral("1"));
+    EXPECT_TRUE(WaitUntil([&] { return WindowTitle(viewId_) == kViewTitle; }));
+    EXPECT_TRUE(WaitUntil([&] { return WindowGeometry(viewId_).size() == QSize(side, side); }))
+        << "the strip's room stayed";
+    ExpectWorkedExample("dial-after");
+    Key(QStringLiteral("ctrl+q"));
+    ASSERT_TRUE(program_.waitForFinished(kWaitMs)) << "Ctrl+Q did not end the program";
+    EXPECT_EQ(program_.exitCode(), 0);
+}
+
 // ---- The X server and the window manager ------------------------------------------------------
 
 // A child process that ends with this test, even when the test is killed on its timeout.
