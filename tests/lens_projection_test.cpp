@@ -60,7 +60,7 @@ int FartherThanAPixel(const std::vector<Pixel>& from, const std::vector<Pixel>& 
     return far;
 }
 
-class LensDialTest : public ViewWindowTest {
+class LensProjectionTest : public ViewWindowTest {
 protected:
     void TearDown() override {
         view.Smooth = false;
@@ -80,7 +80,7 @@ protected:
     }
 };
 
-TEST_F(LensDialTest, KnownDirectionsLandAtRTimesG) {
+TEST_F(LensProjectionTest, KnownDirectionsLandAtRTimesG) {
     struct Row {
         double k;
         long double theta, psi;
@@ -130,7 +130,7 @@ TEST_F(LensDialTest, KnownDirectionsLandAtRTimesG) {
 
 // A segment through the cone of directions 120 degrees or more from the view (k = +-3/4): above
 // 1/2 the image breaks there, below -1/2 it folds there.
-TEST_F(LensDialTest, PiecesBreakAndFoldWhereTheConeLies) {
+TEST_F(LensProjectionTest, PiecesBreakAndFoldWhereTheConeLies) {
     struct Case {
         const char* name;
         TVector start, step; // in the view's frame
@@ -185,7 +185,7 @@ TEST_F(LensDialTest, PiecesBreakAndFoldWhereTheConeLies) {
 
 // At the five named points, with smooth curves, the dial's picture and the named projection's
 // lie within a pixel of each other both ways: from outside the box and from inside one.
-TEST_F(LensDialTest, TheNamedPointsDrawTheNamedProjections) {
+TEST_F(LensProjectionTest, TheNamedPointsDrawTheNamedProjections) {
     struct Named {
         double k;
         TProjection projection;
@@ -229,7 +229,7 @@ TEST_F(LensDialTest, TheNamedPointsDrawTheNamedProjections) {
 // Between the named points, from inside a large box, the edges pass the cone where the image
 // runs off to infinity (k > 1/2) or folds (k < -1/2), and straight behind: nothing faults, every
 // smooth chord lies within a quarter pixel of the true image, and no red pixel strays.
-TEST_F(LensDialTest, ViewsFromInsideALargeBox) {
+TEST_F(LensProjectionTest, ViewsFromInsideALargeBox) {
     const TBox box = LargeBoxAroundTheEye();
     struct ViewCase {
         double alfa, beta;
