@@ -11,11 +11,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-bool FaultFlagsPending() {
-    return ((platform::detail::X87Status() | platform::detail::SseStatus()) &
-            platform::detail::kFaults) != 0;
-}
-
 TEST(AngleOfViewTest, KnownWindowsGiveKnownAngles) {
     constexpr double kInf = std::numeric_limits<double>::infinity();
     using P = TProjection;

@@ -34,11 +34,6 @@ constexpr BreakCase kCases[] = {
     {"from the eye", {0, 0, 0}, {5, 1, 1}, true, -1},
 };
 
-bool FaultFlagsPending() {
-    return ((platform::detail::X87Status() | platform::detail::SseStatus()) &
-            platform::detail::kFaults) != 0;
-}
-
 class BreaksTest : public ViewWindowTest {
 protected:
     TPoint3D InFrame(const long double offsets[3]) const {

@@ -14,11 +14,6 @@ namespace {
 
 constexpr long double kPi = 3.14159265358979323846264338327950288L;
 
-bool FaultFlagsPending() {
-    return ((platform::detail::X87Status() | platform::detail::SseStatus()) &
-            platform::detail::kFaults) != 0;
-}
-
 class CylindricalProjectionsTest : public ViewWindowTest {
 protected:
     // A level view along the x axis from distance 9 (R = 8): the frame's right is y, up is z and
@@ -117,12 +112,7 @@ TEST_F(CylindricalProjectionsTest, PaniniWithoutCompressionIsRectilinear) {
 
 // The eye inside a box 40 units wide: every edge runs round it, and the far ones cross the seam.
 TEST_F(CylindricalProjectionsTest, ViewsFromInsideALargeBox) {
-    TBox box;
-    const double corners[4][2] = {{-20, -17}, {23, -17}, {23, 19}, {-20, 19}};
-    for (int i = 0; i < 4; ++i) {
-        box.vertex[i] = {corners[i][0], corners[i][1], -6, 1};
-        box.vertex[i + 4] = {corners[i][0], corners[i][1], 9, 1};
-    }
+    const TBox box = LargeBoxAroundTheEye();
     struct ViewCase {
         double alfa, beta;
     };
@@ -134,13 +124,7 @@ TEST_F(CylindricalProjectionsTest, ViewsFromInsideALargeBox) {
             view.SetViewpoint(view.Eye, v.alfa, v.beta, 3); // R = 2
             view.Projection = projection;
             const ReferenceProjection reference(view, projection);
-            std::vector<ReferencePoint> image;
-            for (const auto& edge : kEdges) {
-                const std::vector<ReferencePoint> dense = reference.DenseSegment(
-                    box.vertex[edge[0]], box.vertex[edge[1]], 500, 500, 0.5L);
-                image.insert(image.end(), dense.begin(), dense.end());
-            }
-            const NearestCurve nearest(image, 0.5L, 500, 500, 8);
+            const NearestCurve nearest(reference.DenseBox(box), 0.5L, 500, 500, 8);
             // The two sides of the seam lie 2 pi R apart; no chord of a twentieth of an edge
             // comes near a quarter of that.
             const double quarterTurn = static_cast<double>(kPi / 2 * 2 * view.ScaleX);

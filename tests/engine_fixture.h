@@ -50,6 +50,24 @@ protected:
     ExposedView view;
 };
 
+// Whether a floating-point fault flag is left raised, for a later computation to trip over.
+inline bool FaultFlagsPending() {
+    return ((platform::detail::X87Status() | platform::detail::SseStatus()) &
+            platform::detail::kFaults) != 0;
+}
+
+// The eye at distance 3 inside a box 40 units wide: every edge runs round it, across every seam,
+// break and fold of the projections.
+inline TBox LargeBoxAroundTheEye() {
+    TBox box;
+    const double corners[4][2] = {{-20, -17}, {23, -17}, {23, 19}, {-20, 19}};
+    for (int i = 0; i < 4; ++i) {
+        box.vertex[i] = {corners[i][0], corners[i][1], -6, 1};
+        box.vertex[i + 4] = {corners[i][0], corners[i][1], 9, 1};
+    }
+    return box;
+}
+
 // Runs an operation that must fault and returns the fault's text.
 template <class F> std::string FaultOf(F&& operation) {
     try {

@@ -14,22 +14,6 @@ namespace {
 
 constexpr long double kPi = 3.14159265358979323846264338327950288L;
 
-bool FaultFlagsPending() {
-    return ((platform::detail::X87Status() | platform::detail::SseStatus()) &
-            platform::detail::kFaults) != 0;
-}
-
-// The eye inside a box 40 units wide: every edge runs round it, through every break and fold.
-TBox LargeBoxAroundTheEye() {
-    TBox box;
-    const double corners[4][2] = {{-20, -17}, {23, -17}, {23, 19}, {-20, 19}};
-    for (int i = 0; i < 4; ++i) {
-        box.vertex[i] = {corners[i][0], corners[i][1], -6, 1};
-        box.vertex[i + 4] = {corners[i][0], corners[i][1], 9, 1};
-    }
-    return box;
-}
-
 // The red pixels of the view's picture.
 std::vector<Pixel> RedPixels(const platform::Raster& raster) {
     std::vector<Pixel> red;
@@ -241,13 +225,7 @@ TEST_F(LensProjectionTest, ViewsFromInsideALargeBox) {
             view.Projection = TProjection::Lens;
             view.LensK = k;
             const ReferenceProjection reference(view, TProjection::Lens);
-            std::vector<ReferencePoint> image;
-            for (const auto& edge : kEdges) {
-                const std::vector<ReferencePoint> dense = reference.DenseSegment(
-                    box.vertex[edge[0]], box.vertex[edge[1]], 500, 500, 0.5L);
-                image.insert(image.end(), dense.begin(), dense.end());
-            }
-            const NearestCurve nearest(image, 0.5L, 500, 500, 8);
+            const NearestCurve nearest(reference.DenseBox(box), 0.5L, 500, 500, 8);
             for (const bool smooth : {false, true}) {
                 const std::string label = "k " + std::to_string(k) +
                                           (smooth ? ", smooth" : ", 21 samples") + ", view " +

@@ -125,6 +125,17 @@ public:
         return ReferencePoint{scaleX_ * w->x + shiftX_, shiftY_ - scaleY_ * w->y};
     }
 
+    // DenseSegment of each of the box's edges on a 500 x 500 picture, half a pixel apart.
+    std::vector<ReferencePoint> DenseBox(const TBox& box) const {
+        std::vector<ReferencePoint> image;
+        for (const auto& edge : kEdges) {
+            const std::vector<ReferencePoint> dense =
+                DenseSegment(box.vertex[edge[0]], box.vertex[edge[1]], 500, 500, 0.5L);
+            image.insert(image.end(), dense.begin(), dense.end());
+        }
+        return image;
+    }
+
     // Pixel positions of the segment from a to b, sampled until neighbouring images inside the
     // region [-margin, width + margin] x [-margin, height + margin] lie at most `spacing`
     // pixels apart.

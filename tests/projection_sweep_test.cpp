@@ -9,11 +9,6 @@
 
 namespace {
 
-bool FaultFlagsPending() {
-    return ((platform::detail::X87Status() | platform::detail::SseStatus()) &
-            platform::detail::kFaults) != 0;
-}
-
 // A number of any magnitude, or one that makes the geometry degenerate.
 double RandomNumber(std::mt19937_64& random) {
     static const double kSpecial[] = {0,     -0.0,   1,      -1,       90,       180,

@@ -14,14 +14,7 @@ class SmoothCurvesTest : public ViewWindowTest {
 protected:
     // The dense true image of the box's edges.
     std::vector<ReferencePoint> TrueImage(const TBox& box, TProjection projection) {
-        const ReferenceProjection reference(view, projection);
-        std::vector<ReferencePoint> image;
-        for (const auto& edge : kEdges) {
-            const std::vector<ReferencePoint> dense =
-                reference.DenseSegment(box.vertex[edge[0]], box.vertex[edge[1]], 500, 500, 0.5L);
-            image.insert(image.end(), dense.begin(), dense.end());
-        }
-        return image;
+        return ReferenceProjection(view, projection).DenseBox(box);
     }
 
     // The largest distance of a point of a drawn red chord, inside the picture, from the image.
