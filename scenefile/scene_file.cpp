@@ -285,11 +285,11 @@ void ReadShapesOf(const QJsonObject& root, Scene& scene) {
         const QString planeWhere = where + QStringLiteral(".\"plane\"");
         if (plane.isUndefined())
             throw Failure{planeWhere + QStringLiteral(" is missing")};
-        if (!plane.isString() || !ParseGridPlane(plane.toString(), grid.plane))
+        if (!plane.isString())
+            throw Failure{planeWhere + QStringLiteral(" must be a text, one of xy, yz, xz")};
+        if (!ParseGridPlane(plane.toString(), grid.plane))
             throw Failure{planeWhere + QStringLiteral(": ") +
-                          (plane.isString()
-                               ? QString::fromStdString(platform::QuotedText(plane.toString()))
-                               : QStringLiteral("it")) +
+                          QString::fromStdString(platform::QuotedText(plane.toString())) +
                           QStringLiteral(" is not one of xy, yz, xz")};
         grid.at = TextAt(object, QStringLiteral("at"), where + QStringLiteral(".\"at\""));
         const QString spacingWhere = where + QStringLiteral(".\"spacing\"");

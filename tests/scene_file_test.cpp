@@ -493,7 +493,7 @@ TEST(SceneFile, BadVersionTwoScenesAreRefusedNamingKeyAndPlace) {
         {"unknown plane", TwoBoxes(R"("plane": "xy")", R"("plane": "XY")"),
          "\"grids\"[1].\"plane\": \"XY\" is not one of xy, yz, xz"},
         {"plane as a number", TwoBoxes(R"("plane": "xy")", R"("plane": 1)"),
-         "\"grids\"[1].\"plane\": it is not one of xy, yz, xz"},
+         "\"grids\"[1].\"plane\" must be a text, one of xy, yz, xz"},
         {"no plane", TwoBoxes(R"("plane": "xy", )", ""), "\"grids\"[1].\"plane\" is missing"},
         {"refused at", TwoBoxes(R"("at": "-2.5")", R"("at": "floor")"),
          "\"grids\"[1].\"at\": \"floor\" is not a number"},
