@@ -50,6 +50,32 @@ void BM_DragStep(benchmark::State& state) {
 }
 BENCHMARK(BM_DragStep);
 
+// BM_DragStep over a block of `state.range(0)` boxes, 10 a row: the boxes beside the current one
+// were read once, when the scene was set, and each step draws them all.
+void BM_DragStepBoxes(benchmark::State& state) {
+    TViewGestures& gestures = Gestures();
+    TControl_Panel& panel = *Control_Panel;
+    const SceneShapes single = panel.Shapes();
+    SceneShapes block;
+    block.boxes.clear();
+    for (int b = 0; b < state.range(0); ++b) {
+        SceneBox box;
+        const double x = (b % 10) * 1.2 - 6, y = (b / 10 % 10) * 1.2 - 6, z = b / 100 * 1.2 - 6;
+        for (int v = 0; v < 8; ++v) {
+            box.vertices[v][0] = QString::number(x + ((v % 4 == 1 || v % 4 == 2) ? 1 : 0));
+            box.vertices[v][1] = QString::number(y + (v % 4 >= 2 ? 1 : 0));
+            box.vertices[v][2] = QString::number(z + (v >= 4 ? 1 : 0));
+        }
+        box.color = QColor(b % 256, 0, 255 - b % 256);
+        block.boxes.push_back(box);
+    }
+    panel.SetShapes(block);
+    BM_DragStep(state);
+    panel.SetShapes(single);
+    gestures.Steps().clear();
+}
+BENCHMARK(BM_DragStepBoxes)->Arg(1000);
+
 // One wheel notch over the picture, zooming in and out by turns.
 void BM_WheelStep(benchmark::State& state) {
     TViewGestures& gestures = Gestures();

@@ -267,9 +267,23 @@ void TControl_Panel::BoxConstruct() {
         Draw3D->Y2 = ShownTop(*Draw3D, Draw3D->X1, Draw3D->X2, Draw3D->Y1);
         platform::WriteFieldText(*EditY2, QString::fromStdString(platform::FixedText2(Draw3D->Y2)));
     }
+    // Another box or a grid whose text is not a number stops Start as a refused field does.
+    if (!drawnShapes_->error.empty())
+        throw std::runtime_error(drawnShapes_->error);
     drawn_ = {true,
-              {Box, Alfa, Beta, Draw3D->Distance, Draw3D->X1, Draw3D->X2, Draw3D->Y1, Draw3D->Y2}};
+              {Box, drawnShapes_, Alfa, Beta, Draw3D->Distance, Draw3D->X1, Draw3D->X2, Draw3D->Y1,
+               Draw3D->Y2}};
     DrawShownView();
+}
+
+void TControl_Panel::SetShapes(const SceneShapes& shapes) {
+    if (shapes.boxes.empty() || shapes.current < 0 ||
+        shapes.current >= static_cast<int>(shapes.boxes.size()))
+        throw std::invalid_argument("a scene needs a box, and its current box among its boxes");
+    if (shapes == shapes_)
+        return;
+    shapes_ = shapes;
+    drawnShapes_ = std::make_shared<const DrawnShapes>(ReadShapes(shapes_));
 }
 
 void TControl_Panel::DrawShownView() {

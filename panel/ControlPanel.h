@@ -2,9 +2,11 @@
 // The control panel: the parameter fields, Start and Exit.
 
 #include <QWidget>
+#include <memory>
 #include <string>
 
 #include "geometry_types.h"
+#include "scene_shapes.h"
 #include "sharp_picture.h"
 
 class TDraw3D;
@@ -69,8 +71,9 @@ public:
     QLineEdit* EditD = nullptr;
 
     // Event handlers; the panel runs each inside the error guard.
-    // The Start command: reads the fields, draws the box and, with the view's Labels, paints the
-    // recorded names over it. Everything that draws the picture comes through here.
+    // The Start command: reads the fields, draws the grids and every box, the current one from
+    // the fields, and, with the view's Labels, paints the recorded names over them. Everything
+    // that draws the picture comes through here.
     void BoxConstruct();
     void Exit();
     void SetY2();
@@ -87,6 +90,11 @@ public:
     // one of them is refused. No other field is read: texts typed since that Start wait for the
     // next. Before any Start has read the fields, the picture is white. Throws as Start does.
     void DrawAgain();
+
+    // The scene's boxes, which one the fields show, and its grids. The current box's texts are
+    // its fields'; the others' are read here, once, for every Start that follows.
+    const SceneShapes& Shapes() const { return shapes_; }
+    void SetShapes(const SceneShapes& shapes);
 
     // Sharp Picture on or off, and its line width (see TSharpPicture): the picture shown is drawn
     // again at once, from what the last Start read, and nothing else changes.
@@ -140,6 +148,9 @@ private:
     void StartFromField(QLineEdit* field);
 
     DrawnView drawn_;
+    SceneShapes shapes_;
+    std::shared_ptr<const DrawnShapes> drawnShapes_ =
+        std::make_shared<DrawnShapes>(ReadShapes(shapes_));
     TSharpPicture sharp_;
     QLineEdit* refusedField_ = nullptr; // the field whose text the last handler refused
     bool refocusing_ = false;           // our own focus move back to a refused field

@@ -1,5 +1,7 @@
 #include "picture_values.h"
 
+#include <vector>
+
 #include "Graph3d_2005.h"
 #include "image_view.h"
 #include "label_painter.h"
@@ -16,7 +18,25 @@ void DrawPictureValues(TDraw3D& view, const TPictureValues& values, bool paintLa
     view.ClearImage(255, 255, 255);
     view.SetWindow(view.X1, view.X2, view.Y1, view.Y2);
     view.SetViewpoint(view.Eye, values.alfa, values.beta, view.Distance);
-    view.DrawBox(values.box, view.Red, view.Green, view.Blue);
+    const DrawnShapes* const shapes = values.shapes.get();
+    if (!shapes || (shapes->boxes.size() == 1 && shapes->grids.empty() &&
+                    shapes->boxColors[0] == EngineColor(QColor(255, 0, 0)))) {
+        view.DrawBox(values.box, view.Red, view.Green, view.Blue);
+    } else {
+        // The current box comes from the fields, read at Start; the others were read when the
+        // scene changed.
+        std::vector<TBox> boxes = shapes->boxes;
+        boxes[static_cast<std::size_t>(shapes->current)] = values.box;
+        TDraw3D::TSceneView scene;
+        scene.grids = shapes->grids.data();
+        scene.gridColors = shapes->gridColors.data();
+        scene.gridCount = static_cast<int>(shapes->grids.size());
+        scene.boxes = boxes.data();
+        scene.boxColors = shapes->boxColors.data();
+        scene.boxCount = static_cast<int>(boxes.size());
+        scene.named = shapes->current;
+        view.DrawScene(scene);
+    }
     // Every drawing of a raster that is shown or saved passes here, from the button, a gesture,
     // undo, a menu choice, a new size of the picture, --render or a picture saved at another
     // size: the names go onto the raster here, so that the screen, the PNG and the clipboard

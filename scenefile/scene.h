@@ -1,15 +1,20 @@
 #pragma once
-// A scene: every text of the control panel, as the user typed it, and how the view draws it.
+// A scene: every text of the control panel, as the user typed it, the boxes and grids the panel
+// keeps beside its fields, and how the view draws it.
 
 #include <QString>
 #include <array>
+#include <vector>
 
 #include "geometry_types.h"
 #include "projection.h"
+#include "scene_shapes.h"
 
 struct Scene {
-    // A, B, C, D of the base, then A', B', C', D' of the top; each as x, y, z.
-    std::array<std::array<QString, 3>, 8> vertices;
+    // Every box, at least one; the panel's fields show boxes[current].
+    std::vector<SceneBox> boxes = std::vector<SceneBox>(1);
+    int current = 0;
+    std::vector<SceneGrid> grids;
     QString horizontalAngle;
     QString verticalAngle;
     QString centerDistance;
@@ -27,6 +32,12 @@ struct Scene {
     bool smooth = false;
     bool guides = false;
     bool labels = false; // the vertices' and guides' names
+
+    // The texts of the box the panel's fields show.
+    VertexTexts& vertices() { return boxes[static_cast<std::size_t>(current)].vertices; }
+    const VertexTexts& vertices() const {
+        return boxes[static_cast<std::size_t>(current)].vertices;
+    }
 
     bool operator==(const Scene&) const = default;
 };

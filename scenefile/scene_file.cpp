@@ -1,10 +1,12 @@
 #include "scene_file.h"
 
+#include <QColor>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -68,7 +70,8 @@ QString TextAt(const QJsonObject& parent, const QString& key, const QString& whe
     return CheckedText(value, where);
 }
 
-void CheckVersion(const QJsonObject& root) {
+// The scene's format version; throws unless this program reads it.
+int CheckVersion(const QJsonObject& root) {
     const QJsonValue version = root.value(QStringLiteral("spherebox"));
     if (version.isUndefined())
         throw Failure{QStringLiteral("\"spherebox\" is missing: this is not a Spherebox scene")};
@@ -82,6 +85,7 @@ void CheckVersion(const QJsonObject& root) {
                                      "Spherebox (this one reads version %2)")
                           .arg(QString::number(number, 'g', 16))
                           .arg(kSceneFormatVersion)};
+    return static_cast<int>(number);
 }
 
 // A choice that is either there as true or false, or left to its default.
@@ -143,23 +147,176 @@ QString TopOrFailure(const Scene& scene) {
     return top;
 }
 
-Scene SceneOf(const QJsonObject& root) {
-    CheckVersion(root);
-    Scene scene;
-    const QJsonObject box = ObjectAt(root, QStringLiteral("box"), QStringLiteral("\"box\""));
+// The eight vertices' texts of the box object at `where` ("box" or "boxes"[3]).
+VertexTexts VerticesOf(const QJsonObject& box, const QString& where) {
+    VertexTexts vertices;
     for (std::size_t v = 0; v < 8; ++v) {
         const QString name = QString::fromLatin1(kVertexNames[v]);
-        const QString where = QStringLiteral("\"box\".") + Quoted(name);
+        const QString place = where + QLatin1Char('.') + Quoted(name);
         const QJsonValue vertex = box.value(name);
         if (vertex.isUndefined())
-            throw Failure{where + QStringLiteral(" is missing")};
+            throw Failure{place + QStringLiteral(" is missing")};
         if (!vertex.isArray() || vertex.toArray().size() != 3)
-            throw Failure{where + QStringLiteral(" must be a list of three coordinates")};
+            throw Failure{place + QStringLiteral(" must be a list of three coordinates")};
         const QJsonArray xyz = vertex.toArray();
         for (std::size_t c = 0; c < 3; ++c)
-            scene.vertices[v][c] = CheckedText(xyz[static_cast<qsizetype>(c)],
-                                               where + QStringLiteral("[%1]").arg(c + 1));
+            vertices[v][c] = CheckedText(xyz[static_cast<qsizetype>(c)],
+                                         place + QStringLiteral("[%1]").arg(c + 1));
     }
+    return vertices;
+}
+
+// "#rrggbb" read as a colour, or nothing.
+std::optional<QColor> ColorOf(const QString& text) {
+    if (text.size() != 7 || text[0] != QLatin1Char('#'))
+        return std::nullopt;
+    for (qsizetype i = 1; i < 7; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(text[i].toLatin1())) ||
+            text[i].unicode() > 0x7f)
+            return std::nullopt;
+    const auto channel = [&](int i) { return text.mid(1 + 2 * i, 2).toInt(nullptr, 16); };
+    return QColor(channel(0), channel(1), channel(2));
+}
+
+// The value of a grid's spacing text, which has been taken as a number; one that overflows
+// counts as positive here, and Start reports it.
+double SpacingValue(const QString& text) {
+    double value = 1;
+    try {
+        value = platform::TextToNumber(text.toStdString()).value_or(0);
+    } catch (const platform::FloatFault&) {
+    }
+    platform::ClearFaults();
+    return value;
+}
+
+// The plane named "xy", "yz" or "xz".
+bool ParseGridPlane(const QString& name, TGridPlane& plane) {
+    for (const TGridPlane candidate : {TGridPlane::XY, TGridPlane::YZ, TGridPlane::XZ})
+        if (name == GridPlaneName(candidate)) {
+            plane = candidate;
+            return true;
+        }
+    return false;
+}
+
+// The colour at key "color" of an object, or `otherwise` when it is left out.
+QColor ColorAt(const QJsonObject& parent, const QString& where, const QColor& otherwise) {
+    const QJsonValue value = parent.value(QStringLiteral("color"));
+    if (value.isUndefined())
+        return otherwise;
+    const QString place = where + QStringLiteral(".\"color\"");
+    if (!value.isString())
+        throw Failure{place + QStringLiteral(" must be a text, a colour written #rrggbb")};
+    const std::optional<QColor> color = ColorOf(value.toString());
+    if (!color)
+        throw Failure{place + QStringLiteral(": ") +
+                      QString::fromStdString(platform::QuotedText(value.toString())) +
+                      QStringLiteral(" is not a colour written #rrggbb")};
+    return *color;
+}
+
+// A whole number at `where` in [low, high]; `what` says what it counts.
+int WholeNumberOf(const QJsonValue& value, const QString& where, int low, int high,
+                  const QString& what) {
+    const QString range =
+        QStringLiteral("%1, a whole number from %2 to %3").arg(what).arg(low).arg(high);
+    if (!value.isDouble())
+        throw Failure{where + QStringLiteral(" must be ") + range};
+    const double number = value.toDouble();
+    if (!(number >= low && number <= high) || number != std::floor(number))
+        throw Failure{where + QStringLiteral(": ") +
+                      QString::fromStdString(platform::ShortestText(number)) +
+                      QStringLiteral(" is not ") + range};
+    return static_cast<int>(number);
+}
+
+// The list at `key`, with at most `most` items; a missing list is empty unless it is needed.
+QJsonArray ListAt(const QJsonObject& root, const QString& key, qsizetype least, qsizetype most,
+                  const QString& items) {
+    const QJsonValue value = root.value(key);
+    const QString where = Quoted(key);
+    if (value.isUndefined() && least > 0)
+        throw Failure{where + QStringLiteral(" is missing")};
+    if (value.isUndefined())
+        return {};
+    const QString range = QStringLiteral("a list of %1 to %2 %3").arg(least).arg(most).arg(items);
+    if (!value.isArray())
+        throw Failure{where + QStringLiteral(" must be ") + range};
+    const QJsonArray list = value.toArray();
+    if (list.size() < least || list.size() > most)
+        throw Failure{where +
+                      QStringLiteral(" holds %1 %2, and must be ").arg(list.size()).arg(items) +
+                      range};
+    return list;
+}
+
+// Item `index` of a list, which must be an object; `where` names it.
+QJsonObject ItemAt(const QJsonArray& list, qsizetype index, const QString& where) {
+    const QJsonValue item = list[index];
+    if (!item.isObject())
+        throw Failure{where + QStringLiteral(" must be an object")};
+    return item.toObject();
+}
+
+// The boxes, the current one and the grids of a version 2 scene.
+void ReadShapesOf(const QJsonObject& root, Scene& scene) {
+    const QJsonArray boxes =
+        ListAt(root, QStringLiteral("boxes"), 1, kMaxSceneBoxes, QStringLiteral("boxes"));
+    scene.boxes.clear();
+    scene.boxes.reserve(static_cast<std::size_t>(boxes.size()));
+    for (qsizetype b = 0; b < boxes.size(); ++b) {
+        const QString where = QStringLiteral("\"boxes\"[%1]").arg(b + 1);
+        const QJsonObject box = ItemAt(boxes, b, where);
+        scene.boxes.push_back({VerticesOf(box, where), ColorAt(box, where, SceneBox().color)});
+    }
+    const QJsonValue current = root.value(QStringLiteral("current"));
+    if (!current.isUndefined())
+        scene.current = WholeNumberOf(current, QStringLiteral("\"current\""), 0,
+                                      static_cast<int>(boxes.size()) - 1,
+                                      QStringLiteral("the index of a box counted from 0"));
+    const QJsonArray grids =
+        ListAt(root, QStringLiteral("grids"), 0, kMaxSceneGrids, QStringLiteral("grids"));
+    for (qsizetype g = 0; g < grids.size(); ++g) {
+        const QString where = QStringLiteral("\"grids\"[%1]").arg(g + 1);
+        const QJsonObject object = ItemAt(grids, g, where);
+        SceneGrid grid;
+        const QJsonValue plane = object.value(QStringLiteral("plane"));
+        const QString planeWhere = where + QStringLiteral(".\"plane\"");
+        if (plane.isUndefined())
+            throw Failure{planeWhere + QStringLiteral(" is missing")};
+        if (!plane.isString())
+            throw Failure{planeWhere + QStringLiteral(" must be a text, one of xy, yz, xz")};
+        if (!ParseGridPlane(plane.toString(), grid.plane))
+            throw Failure{planeWhere + QStringLiteral(": ") +
+                          QString::fromStdString(platform::QuotedText(plane.toString())) +
+                          QStringLiteral(" is not one of xy, yz, xz")};
+        grid.at = TextAt(object, QStringLiteral("at"), where + QStringLiteral(".\"at\""));
+        const QString spacingWhere = where + QStringLiteral(".\"spacing\"");
+        grid.spacing = TextAt(object, QStringLiteral("spacing"), spacingWhere);
+        if (!(SpacingValue(grid.spacing) > 0))
+            throw Failure{spacingWhere + QStringLiteral(": ") +
+                          QString::fromStdString(platform::QuotedText(grid.spacing)) +
+                          QStringLiteral(" is not greater than 0")};
+        const QString countWhere = where + QStringLiteral(".\"count\"");
+        const QJsonValue count = object.value(QStringLiteral("count"));
+        if (count.isUndefined())
+            throw Failure{countWhere + QStringLiteral(" is missing")};
+        grid.count = WholeNumberOf(count, countWhere, 1, kMaxGridLines,
+                                   QStringLiteral("the count of lines each way"));
+        grid.color = ColorAt(object, where, SceneGrid().color);
+        scene.grids.push_back(grid);
+    }
+}
+
+Scene SceneOf(const QJsonObject& root) {
+    Scene scene;
+    if (CheckVersion(root) == 1)
+        scene.vertices() =
+            VerticesOf(ObjectAt(root, QStringLiteral("box"), QStringLiteral("\"box\"")),
+                       QStringLiteral("\"box\""));
+    else
+        ReadShapesOf(root, scene);
     const auto key = [](const char* name) { return QString::fromLatin1(name); };
     scene.horizontalAngle = TextAt(root, key("horizontal_angle"), Quoted(key("horizontal_angle")));
     scene.verticalAngle = TextAt(root, key("vertical_angle"), Quoted(key("vertical_angle")));
@@ -180,6 +337,18 @@ Scene SceneOf(const QJsonObject& root) {
 }
 
 } // namespace
+
+QString GridPlaneName(TGridPlane plane) {
+    switch (plane) {
+    case TGridPlane::XY:
+        return QStringLiteral("xy");
+    case TGridPlane::YZ:
+        return QStringLiteral("yz");
+    case TGridPlane::XZ:
+        return QStringLiteral("xz");
+    }
+    return QString();
+}
 
 QString ProjectionNames() {
     QStringList names;
@@ -271,18 +440,30 @@ SceneReading ReadSceneFile(const QString& path) {
     return ParseScene(contents);
 }
 
-QByteArray SceneJson(const Scene& scene) {
+bool IsSingleBoxScene(const Scene& scene) {
+    return scene.boxes.size() == 1 && scene.grids.empty() &&
+           scene.boxes[0].color == SceneBox().color;
+}
+
+namespace {
+
+// A box's vertices as the object of their names.
+QJsonObject VerticesJson(const VertexTexts& vertices) {
     QJsonObject box;
     for (std::size_t v = 0; v < 8; ++v)
         box.insert(QString::fromLatin1(kVertexNames[v]),
-                   QJsonArray{scene.vertices[v][0], scene.vertices[v][1], scene.vertices[v][2]});
+                   QJsonArray{vertices[v][0], vertices[v][1], vertices[v][2]});
+    return box;
+}
+
+} // namespace
+
+QByteArray SceneJson(const Scene& scene) {
     const QJsonObject window{{QStringLiteral("left"), scene.left},
                              {QStringLiteral("right"), scene.right},
                              {QStringLiteral("bottom"), scene.bottom},
                              {QStringLiteral("top"), scene.top}};
     QJsonObject root{
-        {QStringLiteral("spherebox"), kSceneFormatVersion},
-        {QStringLiteral("box"), box},
         {QStringLiteral("horizontal_angle"), scene.horizontalAngle},
         {QStringLiteral("vertical_angle"), scene.verticalAngle},
         {QStringLiteral("center_distance"), scene.centerDistance},
@@ -291,6 +472,29 @@ QByteArray SceneJson(const Scene& scene) {
         {QStringLiteral("smooth"), scene.smooth},
         {QStringLiteral("guides"), scene.guides},
         {QStringLiteral("labels"), scene.labels}};
+    // The start-up scene's kind is written as before, so that older readers keep opening it.
+    if (IsSingleBoxScene(scene)) {
+        root.insert(QStringLiteral("spherebox"), 1);
+        root.insert(QStringLiteral("box"), VerticesJson(scene.vertices()));
+    } else {
+        root.insert(QStringLiteral("spherebox"), 2);
+        QJsonArray boxes;
+        for (const SceneBox& box : scene.boxes) {
+            QJsonObject object = VerticesJson(box.vertices);
+            object.insert(QStringLiteral("color"), box.color.name(QColor::HexRgb));
+            boxes.append(object);
+        }
+        root.insert(QStringLiteral("boxes"), boxes);
+        root.insert(QStringLiteral("current"), scene.current);
+        QJsonArray grids;
+        for (const SceneGrid& grid : scene.grids)
+            grids.append(QJsonObject{{QStringLiteral("plane"), GridPlaneName(grid.plane)},
+                                     {QStringLiteral("at"), grid.at},
+                                     {QStringLiteral("spacing"), grid.spacing},
+                                     {QStringLiteral("count"), grid.count},
+                                     {QStringLiteral("color"), grid.color.name(QColor::HexRgb)}});
+        root.insert(QStringLiteral("grids"), grids);
+    }
     // A scene that never used them reads as it did before they existed.
     if (scene.projection == TProjection::Lens || scene.lensK != 0)
         root.insert(QStringLiteral("lens"), scene.lensK);

@@ -7,6 +7,13 @@
 //    "window": {"left": "-4", "right": "7", "bottom": "-7", "top": "4"},
 //    "projection": "orthographic", "smooth": false, "guides": false, "labels": false,
 //    "lens": 0, "panini_d": 1}
+// Version 2 holds every box and grid of a scene in place of "box":
+//   "boxes": [{"A": [...], ..., "D'": [...], "color": "#rrggbb"}, ...], "current": 0,
+//   "grids": [{"plane": "xy", "at": "-2.5", "spacing": "1", "count": 20, "color": "#c0c0c0"}]
+// with 1 to kMaxSceneBoxes boxes; "current" counts from 0 and may be left out for the first box,
+// "grids" for none, and a colour for red boxes and light grey grids. Messages count the items
+// of a list from 1, as they count a vertex's coordinates: "boxes"[3]."B'"[2] is the y of the
+// third box's B'. A scene of one red box and no grids is written as version 1.
 // The last six may be left out for the defaults shown. The lens dial's k ("lens", in [-1, 1])
 // and Panini's d ("panini_d", at least 0) are written only where they say something: with their
 // projection chosen, or when they differ from their defaults.
@@ -17,10 +24,14 @@
 
 #include "scene.h"
 
-// The newest format this program reads and the one it writes.
-inline constexpr int kSceneFormatVersion = 1;
-// Larger files are refused unread.
-inline constexpr qint64 kMaxSceneFileBytes = 1024 * 1024;
+// The newest format this program reads and writes.
+inline constexpr int kSceneFormatVersion = 2;
+// The most boxes, grids and lines each way of a grid a scene holds.
+inline constexpr int kMaxSceneBoxes = 10000;
+inline constexpr int kMaxSceneGrids = 100;
+inline constexpr int kMaxGridLines = 1000;
+// Larger files are refused unread; a scene of the most boxes, written out, fits.
+inline constexpr qint64 kMaxSceneFileBytes = 32 * 1024 * 1024;
 
 // A scene read and checked as a whole, or what was first found wrong with it.
 struct SceneReading {
@@ -36,6 +47,12 @@ std::optional<QString> RefusalOf(const QString& text);
 // The top edge, with its two decimals, that the panel derives from the scene's left, right and
 // bottom edges for its 500 x 500 picture; or, in `error`, why it cannot be derived.
 QString DerivedTop(const Scene& scene, QString& error);
+
+// The grid plane's name in scene files: "xy", "yz" or "xz".
+QString GridPlaneName(TGridPlane plane);
+
+// Whether the scene is written as version 1: one red box and no grids.
+bool IsSingleBoxScene(const Scene& scene);
 
 // The projections' names, as a list for messages: "orthographic, equisolid, ...".
 QString ProjectionNames();

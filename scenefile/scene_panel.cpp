@@ -39,9 +39,13 @@ constexpr struct {
 
 Scene TakeScene(const TControl_Panel& panel, const TDraw3D& view) {
     Scene scene;
+    const SceneShapes& shapes = panel.Shapes();
+    scene.boxes = shapes.boxes;
+    scene.current = shapes.current;
+    scene.grids = shapes.grids;
     for (int v = 0; v < 8; ++v)
         for (int c = 0; c < 3; ++c)
-            scene.vertices[v][c] = (panel.*kVertexFields[v][c])->text();
+            scene.vertices()[v][c] = (panel.*kVertexFields[v][c])->text();
     for (const auto& other : kOtherFields)
         scene.*other.text = (panel.*other.field)->text();
     scene.projection = view.Projection;
@@ -54,9 +58,10 @@ Scene TakeScene(const TControl_Panel& panel, const TDraw3D& view) {
 }
 
 void PutScene(TControl_Panel& panel, TDraw3D& view, const Scene& scene) {
+    panel.SetShapes({scene.boxes, scene.current, scene.grids});
     for (int v = 0; v < 8; ++v)
         for (int c = 0; c < 3; ++c)
-            platform::WriteFieldText(*(panel.*kVertexFields[v][c]), scene.vertices[v][c]);
+            platform::WriteFieldText(*(panel.*kVertexFields[v][c]), scene.vertices()[v][c]);
     for (const auto& other : kOtherFields)
         platform::WriteFieldText(*(panel.*other.field), scene.*other.text);
     view.Projection = scene.projection;

@@ -158,7 +158,7 @@ TEST_F(CommandLineTest, InvocationsEndWithTheirCodesAndOneClearLine) {
          2,
          "spherebox: " + FilePath("bad.spherebox") +
              ": the scene is of format version 7 and needs a newer Spherebox (this one reads "
-             "version 1).",
+             "version 2).",
          false},
         {{"--render", out, "--scene", FilePath("empty.spherebox")},
          2,
@@ -492,7 +492,7 @@ TEST_F(CommandLineTest, WindowFullIsTheWholeImageForThePicturesSize) {
 TEST_F(CommandLineTest, RenderedSvgFollowsTheRenderedPng) {
     const QStringList view = {"--scene", FilePath("s.spherebox"), "--vertical-angle", "55"};
     Scene scene = TakeScene(*panel, *Draw3D);
-    scene.vertices[4][2] = "4";
+    scene.vertices()[4][2] = "4";
     ASSERT_FALSE(WriteSceneFile(FilePath("s.spherebox"), scene));
     ASSERT_EQ(RunProgram(QStringList{"--render", FilePath("s.png")} + view).code, 0);
     ASSERT_EQ(RunProgram(QStringList{"--render", FilePath("s.svg")} + view).code, 0);
@@ -521,6 +521,40 @@ TEST_F(CommandLineTest, RenderedSvgFollowsTheRenderedPng) {
 
 // --labels names the vertices: in the SVG as texts at the vertices' images, where the edges begin
 // and end; in the PNG, plain or painted, as letters over the picture. Without it nothing changes.
+// --render draws every box of a scene in its colour, and the SVG holds each box's edges in it.
+TEST_F(CommandLineTest, RenderedScenesHoldEveryBoxInItsColour) {
+    Scene scene = TakeScene(*panel, *Draw3D);
+    SceneBox blue{scene.vertices(), QColor(0, 0, 255)};
+    for (auto& vertex : blue.vertices)
+        vertex[0] = QString::number(vertex[0].toDouble() - 7);
+    scene.boxes.push_back(blue);
+    ASSERT_FALSE(WriteSceneFile(FilePath("two.spherebox"), scene));
+    for (const char* name : {"two.png", "two.svg"})
+        ASSERT_EQ(
+            RunProgram({"--render", FilePath(name), "--scene", FilePath("two.spherebox")}).code, 0);
+    const QImage png(FilePath("two.png"));
+    int red = 0, blues = 0;
+    for (int y = 0; y < png.height(); ++y)
+        for (int x = 0; x < png.width(); ++x) {
+            red += png.pixel(x, y) == qRgb(255, 0, 0);
+            blues += png.pixel(x, y) == qRgb(0, 0, 255);
+        }
+    EXPECT_GT(red, 100);
+    EXPECT_GT(blues, 100);
+    QFile svg(FilePath("two.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&svg);
+    QStringList strokes;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement &&
+            xml.name() == QLatin1String("polyline"))
+            strokes << xml.attributes().value("stroke").toString().toLower();
+    EXPECT_FALSE(xml.hasError());
+    EXPECT_EQ(strokes.count(QStringLiteral("#ff0000")), 12) << strokes.join(' ').toStdString();
+    EXPECT_EQ(strokes.count(QStringLiteral("#0000ff")), 12) << strokes.join(' ').toStdString();
+    EXPECT_EQ(strokes.size(), 24);
+}
+
 TEST_F(CommandLineTest, LabelsNameTheVerticesInSvgAndPng) {
     const QStringList view = {"--vertical-angle", "40", "--labels"};
     ASSERT_EQ(RunProgram(QStringList{"--render", FilePath("l.svg")} + view).code, 0);

@@ -24,9 +24,9 @@ Scene StartUpScene() {
     Scene scene;
     const char* const base[4][2] = {{"0", "0"}, {"5", "0"}, {"5", "5"}, {"0", "5"}};
     for (int v = 0; v < 8; ++v) {
-        scene.vertices[v][0] = QString::fromLatin1(base[v % 4][0]);
-        scene.vertices[v][1] = QString::fromLatin1(base[v % 4][1]);
-        scene.vertices[v][2] = v < 4 ? QStringLiteral("-2.5") : QStringLiteral("2.5");
+        scene.vertices()[v][0] = QString::fromLatin1(base[v % 4][0]);
+        scene.vertices()[v][1] = QString::fromLatin1(base[v % 4][1]);
+        scene.vertices()[v][2] = v < 4 ? QStringLiteral("-2.5") : QStringLiteral("2.5");
     }
     scene.horizontalAngle = QStringLiteral("20");
     scene.verticalAngle = QStringLiteral("30");
@@ -53,8 +53,8 @@ TEST(SceneFile, TheExampleReadsAsTheStartUpTexts) {
 // Texts come back as they were typed, blanks and odd spellings included.
 TEST(SceneFile, WrittenScenesReadBackUnchanged) {
     Scene scene = StartUpScene();
-    scene.vertices[6][1] = QStringLiteral("  5.000 ");
-    scene.vertices[0][2] = QStringLiteral("-2.5e0");
+    scene.vertices()[6][1] = QStringLiteral("  5.000 ");
+    scene.vertices()[0][2] = QStringLiteral("-2.5e0");
     scene.horizontalAngle = QStringLiteral("1e400"); // the field keeps it; Start reports it
     scene.centerDistance = QStringLiteral("+.5");
     scene.top = QStringLiteral(" 1.3E+0036");
@@ -72,8 +72,8 @@ TEST(SceneFile, NumbersBecomeTheirShortestTextsAndAMissingTopIsDerived) {
     const SceneReading reading = ParseScene(text);
     ASSERT_TRUE(reading.scene) << reading.error.toStdString();
     EXPECT_EQ(reading.scene->horizontalAngle, QStringLiteral("37.5"));
-    EXPECT_EQ(reading.scene->vertices[1][0], QStringLiteral("5"));
-    EXPECT_EQ(reading.scene->vertices[1][1], QStringLiteral("1e-07"));
+    EXPECT_EQ(reading.scene->vertices()[1][0], QStringLiteral("5"));
+    EXPECT_EQ(reading.scene->vertices()[1][1], QStringLiteral("1e-07"));
     EXPECT_EQ(reading.scene->right, QStringLiteral("0.1"));
     // -7 + (0.1 - -4), with the panel's two decimals.
     EXPECT_EQ(reading.scene->top, QStringLiteral("-2.90"));
@@ -182,8 +182,8 @@ TEST(SceneFile, BadContentsAreRefusedWithTheFirstThingWrong) {
          "\"spherebox\" must be the format version"},
         {"version 0", Replaced(R"("spherebox": 1)", R"("spherebox": 0)"),
          "\"spherebox\" must be the format version"},
-        {"future version", Replaced(R"("spherebox": 1)", R"("spherebox": 2)"),
-         "format version 2 and needs a newer Spherebox"},
+        {"future version", Replaced(R"("spherebox": 1)", R"("spherebox": 3)"),
+         "format version 3 and needs a newer Spherebox"},
         // Found by fuzzing: a version beyond any integer type was converted to one.
         {"huge version", Replaced(R"("spherebox": 1)", R"("spherebox": 1e79)"),
          "format version 1e+79 and needs a newer Spherebox"},
@@ -253,6 +253,267 @@ TEST(SceneFile, BadContentsAreRefusedWithTheFirstThingWrong) {
              .replace(R"("left": "-4")", R"("left": "-1e308")"),
          "has no \"top\", and the top edge cannot be derived from the other edges: Floating "
          "point overflow."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SceneReading reading = ParseScene(c.contents);
+        EXPECT_FALSE(reading.scene);
+        EXPECT_TRUE(reading.error.contains(QString::fromUtf8(c.message)))
+            << reading.error.toStdString();
+    }
+}
+
+// The start-up scene as every earlier version of the program wrote it, to the byte: a scene of
+// one red box and no grids is still written so, for older readers.
+TEST(SceneFile, OneRedBoxAndNoGridsAreWrittenAsVersionOneToTheByte) {
+    const QByteArray expected = R"({
+    "box": {
+        "A": [
+            "0",
+            "0",
+            "-2.5"
+        ],
+        "A'": [
+            "0",
+            "0",
+            "2.5"
+        ],
+        "B": [
+            "5",
+            "0",
+            "-2.5"
+        ],
+        "B'": [
+            "5",
+            "0",
+            "2.5"
+        ],
+        "C": [
+            "5",
+            "5",
+            "-2.5"
+        ],
+        "C'": [
+            "5",
+            "5",
+            "2.5"
+        ],
+        "D": [
+            "0",
+            "5",
+            "-2.5"
+        ],
+        "D'": [
+            "0",
+            "5",
+            "2.5"
+        ]
+    },
+    "center_distance": "9",
+    "guides": false,
+    "horizontal_angle": "20",
+    "labels": false,
+    "projection": "orthographic",
+    "smooth": false,
+    "spherebox": 1,
+    "vertical_angle": "30",
+    "window": {
+        "bottom": "-7",
+        "left": "-4",
+        "right": "7",
+        "top": "4"
+    }
+}
+)";
+    EXPECT_EQ(SceneJson(StartUpScene()).toStdString(), expected.toStdString());
+    // The same scene given as version 2 is the same scene, and is written as version 1.
+    QByteArray two = Replaced(R"("spherebox": 1)", R"("spherebox": 2)");
+    two.replace(R"("box": {)", R"("current": 0, "grids": [], "boxes": [{"color": "#ff0000", )");
+    two.replace(R"("2.5"] },)", R"("2.5"] }],)");
+    const SceneReading reading = ParseScene(two);
+    ASSERT_TRUE(reading.scene) << reading.error.toStdString();
+    EXPECT_EQ(*reading.scene, StartUpScene());
+    EXPECT_EQ(SceneJson(*reading.scene), expected);
+}
+
+// The start-up box moved along x by `dx`, in the colour given.
+SceneBox MovedBox(int dx, QColor color) {
+    SceneBox box{StartUpScene().vertices(), color};
+    for (auto& vertex : box.vertices)
+        vertex[0] = QString::number(vertex[0].toInt() + dx);
+    return box;
+}
+
+// Boxes, colours, the current box and grids come back as they were; anything beyond one red box
+// and no grids is version 2.
+TEST(SceneFile, ScenesOfManyBoxesAndGridsReadBackUnchanged) {
+    Scene blue = StartUpScene();
+    blue.boxes[0].color = QColor(0, 0, 255);
+    Scene two = StartUpScene();
+    two.boxes.push_back(MovedBox(5, QColor(0x12, 0xab, 0xef)));
+    two.current = 1;
+    two.vertices()[3][1] = QStringLiteral(" 1e-3 ");
+    Scene grids = StartUpScene();
+    grids.grids.push_back(
+        {TGridPlane::XY, QStringLiteral("-2.5"), QStringLiteral("1"), 20, QColor(192, 192, 192)});
+    grids.grids.push_back(
+        {TGridPlane::YZ, QStringLiteral(" -0 "), QStringLiteral("0.25"), 1, QColor(1, 2, 3)});
+    grids.grids.push_back(
+        {TGridPlane::XZ, QStringLiteral("1e400"), QStringLiteral("1e9"), 1000, QColor(0, 0, 0)});
+    Scene many = grids;
+    for (int b = 1; b < 50; ++b)
+        many.boxes.push_back(MovedBox(6 * b, QColor(b, 255 - b, 2 * b)));
+    many.current = 49;
+    for (const Scene* scene : {&blue, &two, &grids, &many}) {
+        const QByteArray json = SceneJson(*scene);
+        EXPECT_TRUE(json.contains(R"("spherebox": 2)"));
+        EXPECT_FALSE(json.contains(R"("box")"));
+        const SceneReading reading = ParseScene(json);
+        ASSERT_TRUE(reading.scene) << reading.error.toStdString();
+        EXPECT_EQ(*reading.scene, *scene);
+    }
+    EXPECT_TRUE(SceneJson(two).contains(R"("color": "#12abef")"));
+    EXPECT_TRUE(SceneJson(grids).contains(R"("plane": "yz")"));
+
+    // Left out: the current box is the first, a box is red and a grid light grey; colours may
+    // be written in capitals.
+    const SceneReading brief =
+        ParseScene(Replaced(R"("spherebox": 1)", R"("spherebox": 2)")
+                       .replace(R"("box": {)", R"("grids": [{"plane": "xz", "at": 1, "spacing": "2",
+                     "count": 3}], "boxes": [{"color": "#00FF7f", )")
+                       .replace(R"("2.5"] },)", R"("2.5"] }, {"A": [1, 1, 1], "B": [1, 1, 1],
+                     "C": [1, 1, 1], "D": [1, 1, 1], "A'": [1, 1, 1], "B'": [1, 1, 1],
+                     "C'": [1, 1, 1], "D'": [1, 1, 1]}],)"));
+    ASSERT_TRUE(brief.scene) << brief.error.toStdString();
+    EXPECT_EQ(brief.scene->current, 0);
+    ASSERT_EQ(brief.scene->boxes.size(), 2u);
+    EXPECT_EQ(brief.scene->boxes[0].color, QColor(0, 255, 127));
+    EXPECT_EQ(brief.scene->boxes[1].color, QColor(255, 0, 0));
+    EXPECT_EQ(brief.scene->boxes[1].vertices[7][2], QStringLiteral("1"));
+    ASSERT_EQ(brief.scene->grids.size(), 1u);
+    EXPECT_EQ(brief.scene->grids[0], (SceneGrid{TGridPlane::XZ, QStringLiteral("1"),
+                                                QStringLiteral("2"), 3, QColor(192, 192, 192)}));
+}
+
+// The most boxes a scene holds, written out, fit in a file that is read back.
+TEST(SceneFile, TheMostBoxesFitInAFile) {
+    Scene scene = StartUpScene();
+    scene.boxes.assign(kMaxSceneBoxes, MovedBox(-12345, QColor(10, 20, 30)));
+    scene.current = kMaxSceneBoxes - 1;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("most.spherebox"));
+    ASSERT_FALSE(WriteSceneFile(path, scene));
+    const SceneReading reading = ReadSceneFile(path);
+    ASSERT_TRUE(reading.scene) << reading.error.toStdString();
+    EXPECT_EQ(*reading.scene, scene);
+}
+
+// A version 2 scene of two boxes and a grid, each part replaced in turn below.
+QByteArray TwoBoxes(const char* from = nullptr, const char* to = nullptr) {
+    QByteArray text = R"({"spherebox": 2, "current": 1,
+  "boxes": [{"A": ["0", "0", "-2.5"], "B": ["5", "0", "-2.5"], "C": ["5", "5", "-2.5"],
+             "D": ["0", "5", "-2.5"], "A'": ["0", "0", "2.5"], "B'": ["5", "0", "2.5"],
+             "C'": ["5", "5", "2.5"], "D'": ["0", "5", "2.5"], "color": "#ff0000"},
+            {"A": ["6", "0", "-2.5"], "B": ["9", "0", "-2.5"], "C": ["9", "5", "-2.5"],
+             "D": ["6", "5", "-2.5"], "A'": ["6", "0", "2.5"], "B'": ["9", "0", "2.5"],
+             "C'": ["9", "5", "2.5"], "D'": ["6", "5", "2.5"], "color": "#0000ff"}],
+  "grids": [{"plane": "xy", "at": "-2.5", "spacing": "1", "count": 20, "color": "#c0c0c0"}],
+  "horizontal_angle": "20", "vertical_angle": "30", "center_distance": "9",
+  "window": {"left": "-4", "right": "7", "bottom": "-7", "top": "4"}})";
+    if (from) {
+        EXPECT_TRUE(text.contains(from)) << from;
+        text.replace(from, to);
+    }
+    return text;
+}
+
+TEST(SceneFile, BadVersionTwoScenesAreRefusedNamingKeyAndPlace) {
+    ASSERT_TRUE(ParseScene(TwoBoxes()).scene) << ParseScene(TwoBoxes()).error.toStdString();
+    QByteArray tooMany = TwoBoxes();
+    QByteArray box = R"({"A": [0, 0, 0], "B": [0, 0, 0], "C": [0, 0, 0], "D": [0, 0, 0],
+        "A'": [0, 0, 0], "B'": [0, 0, 0], "C'": [0, 0, 0], "D'": [0, 0, 0]})";
+    QByteArray boxes = box;
+    for (int b = 1; b <= kMaxSceneBoxes; ++b)
+        boxes += ", " + box;
+    tooMany.replace(R"("boxes": [{)", "\"boxes\": [" + boxes + ", {");
+    QByteArray grids;
+    for (int g = 0; g <= kMaxSceneGrids; ++g)
+        grids += R"({"plane": "xy", "at": 0, "spacing": 1, "count": 2}, )";
+    const struct {
+        const char* name;
+        QByteArray contents;
+        const char* message;
+    } cases[] = {
+        {"no boxes", TwoBoxes(R"("boxes")", R"("bxes")"), "\"boxes\" is missing"},
+        {"a box alone", TwoBoxes(R"("boxes": [)", R"("boxes": {"b": [)"), "not JSON"},
+        {"boxes as an object",
+         TwoBoxes(R"("boxes": [{"A")", R"("old": [{"A")")
+             .replace(R"("current": 1,)", R"("boxes": {},)"),
+         "\"boxes\" must be a list of 1 to 10000 boxes"},
+        {"empty list of boxes",
+         TwoBoxes(R"("boxes": [{"A")", R"("old": [{"A")")
+             .replace(R"("current": 1,)", R"("boxes": [],)"),
+         "\"boxes\" holds 0 boxes, and must be a list of 1 to 10000 boxes"},
+        {"too many boxes", tooMany,
+         "\"boxes\" holds 10003 boxes, and must be a list of 1 to 10000 boxes"},
+        {"a box as a list", TwoBoxes(R"("boxes": [{"A")", R"("boxes": [[1], {"A")"),
+         "\"boxes\"[1] must be an object"},
+        {"refused coordinate", TwoBoxes(R"("B'": ["9", "0", "2.5"])", R"("B'": ["9", "x", "2.5"])"),
+         "\"boxes\"[2].\"B'\"[2]: \"x\" is not a number"},
+        {"missing vertex", TwoBoxes(R"("D'": ["6", "5", "2.5"])", R"("E": ["6", "5", "2.5"])"),
+         "\"boxes\"[2].\"D'\" is missing"},
+        {"two coordinates", TwoBoxes(R"("C": ["5", "5", "-2.5"])", R"("C": ["5", "5"])"),
+         "\"boxes\"[1].\"C\" must be a list of three coordinates"},
+        {"colour by name", TwoBoxes(R"("#0000ff")", R"("blue")"),
+         "\"boxes\"[2].\"color\": \"blue\" is not a colour written #rrggbb"},
+        {"colour short", TwoBoxes(R"("#0000ff")", R"("#00f")"),
+         "\"boxes\"[2].\"color\": \"#00f\" is not a colour written #rrggbb"},
+        {"colour with a sign", TwoBoxes(R"("#0000ff")", R"("#+f00ff")"),
+         "\"boxes\"[2].\"color\": \"#+f00ff\" is not a colour written #rrggbb"},
+        {"colour with blanks", TwoBoxes(R"("#0000ff")", R"("# f00ff")"),
+         "\"boxes\"[2].\"color\": \"# f00ff\" is not a colour written #rrggbb"},
+        {"colour as a number", TwoBoxes(R"("#ff0000")", "16711680"),
+         "\"boxes\"[1].\"color\" must be a text, a colour written #rrggbb"},
+        {"current beyond the boxes", TwoBoxes(R"("current": 1)", R"("current": 2)"),
+         "\"current\": 2 is not the index of a box counted from 0, a whole number from 0 to 1"},
+        {"current negative", TwoBoxes(R"("current": 1)", R"("current": -1)"),
+         "\"current\": -1 is not the index of a box counted from 0"},
+        {"current a fraction", TwoBoxes(R"("current": 1)", R"("current": 0.5)"),
+         "\"current\": 0.5 is not the index of a box"},
+        {"current as text", TwoBoxes(R"("current": 1)", R"("current": "1")"),
+         "\"current\" must be the index of a box counted from 0, a whole number from 0 to 1"},
+        {"grids as an object",
+         TwoBoxes(R"("grids": [{)", R"("grids": {"g": {)")
+             .replace("}],\n  \"horizontal", "}},\n  \"horizontal"),
+         "\"grids\" must be a list of 0 to 100 grids"},
+        {"too many grids", TwoBoxes(R"("grids": [)", "\"grids\": [" + grids),
+         "\"grids\" holds 102 grids, and must be a list of 0 to 100 grids"},
+        {"grid as a number", TwoBoxes(R"("grids": [)", R"("grids": [7, )"),
+         "\"grids\"[1] must be an object"},
+        {"unknown plane", TwoBoxes(R"("plane": "xy")", R"("plane": "XY")"),
+         "\"grids\"[1].\"plane\": \"XY\" is not one of xy, yz, xz"},
+        {"plane as a number", TwoBoxes(R"("plane": "xy")", R"("plane": 1)"),
+         "\"grids\"[1].\"plane\" must be a text, one of xy, yz, xz"},
+        {"no plane", TwoBoxes(R"("plane": "xy", )", ""), "\"grids\"[1].\"plane\" is missing"},
+        {"refused at", TwoBoxes(R"("at": "-2.5")", R"("at": "floor")"),
+         "\"grids\"[1].\"at\": \"floor\" is not a number"},
+        {"no at", TwoBoxes(R"("at": "-2.5", )", ""), "\"grids\"[1].\"at\" is missing"},
+        {"zero spacing", TwoBoxes(R"("spacing": "1")", R"("spacing": " 0 ")"),
+         "\"grids\"[1].\"spacing\": \" 0 \" is not greater than 0"},
+        {"negative spacing", TwoBoxes(R"("spacing": "1")", R"("spacing": -2)"),
+         "\"grids\"[1].\"spacing\": \"-2\" is not greater than 0"},
+        {"spacing as null", TwoBoxes(R"("spacing": "1")", R"("spacing": null)"),
+         "\"grids\"[1].\"spacing\" must be a number or a text, not null"},
+        {"no count", TwoBoxes(R"(, "count": 20)", ""), "\"grids\"[1].\"count\" is missing"},
+        {"count zero", TwoBoxes(R"("count": 20)", R"("count": 0)"),
+         "\"grids\"[1].\"count\": 0 is not the count of lines each way, a whole number from 1 to "
+         "1000"},
+        {"count too large", TwoBoxes(R"("count": 20)", R"("count": 1001)"),
+         "\"grids\"[1].\"count\": 1001 is not the count"},
+        {"count as text", TwoBoxes(R"("count": 20)", R"("count": "20")"),
+         "\"grids\"[1].\"count\" must be the count of lines each way"},
+        {"grid colour", TwoBoxes(R"("#c0c0c0")", R"("grey")"),
+         "\"grids\"[1].\"color\": \"grey\" is not a colour written #rrggbb"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -166,7 +166,7 @@ TEST_F(ViewCommandsTest, AClosedPanelComesBack) {
 TEST_F(ViewCommandsTest, AnOpenedSceneFillsTheFieldsAndDrawsAsStart) {
     Scene scene = TakeScene(*panel, *Draw3D);
     scene.horizontalAngle = QStringLiteral("-35.5");
-    scene.vertices[6][2] = QStringLiteral(" 4 ");
+    scene.vertices()[6][2] = QStringLiteral(" 4 ");
     scene.left = QStringLiteral("-6");
     scene.top = QStringLiteral("6.00");
     ASSERT_FALSE(WriteSceneFile(FilePath("view.spherebox"), scene));
@@ -1212,3 +1212,134 @@ TEST_F(ViewCommandsTest, PdfAndPrintHoldOnePageWithTheDrawing) {
 }
 
 } // namespace
+
+namespace {
+
+// How many pixels of the picture are exactly this colour.
+int CountColor(const platform::Raster& raster, int red, int green, int blue) {
+    int count = 0;
+    for (int y = 0; y < raster.Height(); ++y)
+        for (int x = 0; x < raster.Width(); ++x)
+            count += PixelIs(raster, x, y, static_cast<std::uint8_t>(red),
+                             static_cast<std::uint8_t>(green), static_cast<std::uint8_t>(blue));
+    return count;
+}
+
+// The start-up scene with two more boxes, blue and green, beside the red one, the blue one
+// current, and a floor grid.
+Scene ThreeBoxes(const Scene& startUp) {
+    Scene scene = startUp;
+    const auto moved = [&](double dx, double dy, QColor color) {
+        SceneBox box{startUp.vertices(), color};
+        for (auto& vertex : box.vertices) {
+            vertex[0] = QString::number(vertex[0].toDouble() + dx);
+            vertex[1] = QString::number(vertex[1].toDouble() + dy);
+        }
+        return box;
+    };
+    scene.boxes.push_back(moved(-7, 1, QColor(0, 0, 255)));
+    scene.boxes.push_back(moved(2, -8, QColor(0, 160, 0)));
+    scene.current = 1;
+    scene.vertices()[4][2] = QStringLiteral("4"); // the blue box's A' is raised
+    scene.grids.push_back(
+        {TGridPlane::XY, QStringLiteral("-2.5"), QStringLiteral("1"), 9, QColor(192, 192, 192)});
+    return scene;
+}
+
+} // namespace
+
+// A scene of three boxes and a grid opens with the current box in the fields, draws every one
+// in its colour, is saved whole, and a gesture and its undo keep every box.
+TEST_F(ViewCommandsTest, ScenesOfManyBoxesOpenDrawSaveAndUndoWhole) {
+    TViewGestures* gestures = TViewGestures::Attach(*panel, *Draw3D);
+    commands->AddSteps(*gestures);
+    ClickStart();
+    const Scene scene = ThreeBoxes(TakeScene(*panel, *Draw3D));
+    ASSERT_FALSE(WriteSceneFile(FilePath("three.spherebox"), scene));
+    ASSERT_TRUE(commands->OpenScene(FilePath("three.spherebox")));
+    EXPECT_EQ(TakeScene(*panel, *Draw3D), scene);
+    EXPECT_EQ(panel->EditAc3->text(), QStringLiteral("4"));
+    EXPECT_EQ(panel->EditAc1->text(), QStringLiteral("-7"));
+    const QByteArray opened = Picture();
+    const platform::Raster& raster = Draw3D->Image->Picture();
+    const int red = CountColor(raster, 255, 0, 0), blue = CountColor(raster, 0, 0, 255),
+              green = CountColor(raster, 0, 160, 0), grey = CountColor(raster, 192, 192, 192);
+    EXPECT_GT(red, 100);
+    EXPECT_GT(blue, 100);
+    EXPECT_GT(green, 100);
+    EXPECT_GT(grey, 100);
+    EXPECT_EQ(red + blue + green + grey + CountColor(raster, 255, 255, 255), 500 * 500);
+    EXPECT_EQ(StartPicture(), opened); // Start draws the same scene
+    // A picture drawn at another size, as Save Picture and the sharp picture draw it, holds them
+    // all too.
+    TDraw3D larger;
+    larger.SetImageSize(700, 600);
+    larger.CopyChoices(*Draw3D);
+    panel->DrawInto(larger, true);
+    for (const QColor color :
+         {QColor(255, 0, 0), QColor(0, 0, 255), QColor(0, 160, 0), QColor(192, 192, 192)})
+        EXPECT_GT(CountColor(larger.Image->Picture(), color.red(), color.green(), color.blue()),
+                  100)
+            << color.name().toStdString();
+
+    ASSERT_TRUE(commands->SaveScene(FilePath("again.spherebox")));
+    const SceneReading saved = ReadSceneFile(FilePath("again.spherebox"));
+    ASSERT_TRUE(saved.scene) << saved.error.toStdString();
+    EXPECT_EQ(*saved.scene, scene);
+
+    // A drag turns the view; every box stays, and undo brings back the picture opened.
+    QApplication::setActiveWindow(Draw3D);
+    QWidget* const picture = Draw3D->Image;
+    QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(200, 200));
+    for (int i = 1; i <= 4; ++i) {
+        QTest::mouseMove(picture, QPoint(200 + 15 * i, 200 + 5 * i));
+        QCoreApplication::processEvents();
+    }
+    QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(260, 220));
+    QCoreApplication::processEvents();
+    const Scene turned = TakeScene(*panel, *Draw3D);
+    ASSERT_NE(turned.horizontalAngle, scene.horizontalAngle);
+    EXPECT_EQ(turned.boxes, scene.boxes);
+    EXPECT_EQ(turned.current, scene.current);
+    EXPECT_EQ(turned.grids, scene.grids);
+    EXPECT_GT(CountColor(Draw3D->Image->Picture(), 0, 160, 0), 0);
+    EXPECT_NE(Picture(), opened);
+    QTest::keyClick(Draw3D, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(TakeScene(*panel, *Draw3D), scene);
+    EXPECT_EQ(Picture(), opened);
+    QTest::keyClick(Draw3D, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(TakeScene(*panel, *Draw3D), turned);
+}
+
+// A text of another box or of a grid that is not a number stops Start with one box that names
+// it; the fields, the other boxes and the picture stay as they were.
+TEST_F(ViewCommandsTest, ARefusedTextOfAnotherBoxOrGridIsNamedAndLosesNothing) {
+    ClickStart();
+    const Scene good = ThreeBoxes(TakeScene(*panel, *Draw3D));
+    const struct {
+        const char* name;
+        void (*spoil)(Scene&);
+        const char* message;
+    } cases[] = {
+        {"another box", [](Scene& s) { s.boxes[2].vertices[5][1] = QStringLiteral("x"); },
+         "Box 3, B' y: \"x\" is not a number."},
+        {"an overflow", [](Scene& s) { s.boxes[0].vertices[0][0] = QStringLiteral("1e400"); },
+         "Box 1, A x: Floating point overflow."},
+        {"a grid", [](Scene& s) { s.grids[0].spacing = QStringLiteral("1,5"); },
+         "Grid 1, spacing: \"1,5\" is not a number."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PutScene(*panel, *Draw3D, good);
+        ClickStart();
+        const QByteArray drawn = Picture();
+        Scene spoilt = good;
+        c.spoil(spoilt);
+        PutScene(*panel, *Draw3D, spoilt);
+        const std::optional<ErrorBoxSeen> box = CaptureErrorBox([&] { ClickStart(); });
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->text, QString::fromUtf8(c.message));
+        EXPECT_EQ(TakeScene(*panel, *Draw3D), spoilt);
+        EXPECT_EQ(Picture(), drawn);
+    }
+}
