@@ -1,6 +1,7 @@
 // The engine's work for one Start command against the physical limit: a memset of the picture's
 // bytes.
 #include <QApplication>
+#include <QString>
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <string>
@@ -91,12 +92,15 @@ void BM_RenderLarge(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderLarge)->Name("BM_RenderLarge/2000x2000");
 
-// The Start command in a chosen projection, with smooth curves off or on; guides stay off.
-void StartCommandChosen(benchmark::State& state, TProjection projection, bool smooth) {
+// The Start command in a chosen projection, with smooth curves off or on and the lens dial at k
+// (used by the lens alone); guides stay off.
+void StartCommandChosen(benchmark::State& state, TProjection projection, bool smooth,
+                        double lensK) {
     TDraw3D& view = View();
     const TBox box = InitialBox();
     view.Projection = projection;
     view.Smooth = smooth;
+    view.LensK = lensK;
     for (auto _ : state) {
         view.ClearImage(255, 255, 255);
         view.SetWindow(-4, 7, -7, 4);
@@ -106,23 +110,65 @@ void StartCommandChosen(benchmark::State& state, TProjection projection, bool sm
     }
     view.Projection = TProjection::Orthographic;
     view.Smooth = false;
+    view.LensK = 0;
 }
 
 // The Start command as the program starts: the default projection, 21 samples.
 void BM_StartCommand(benchmark::State& state) {
-    StartCommandChosen(state, TProjection::Orthographic, false);
+    StartCommandChosen(state, TProjection::Orthographic, false, 0);
 }
 BENCHMARK(BM_StartCommand);
 
-// BM_StartCommand/<projection>/<sampling> for every projection and both samplings.
+// The lens dial's settings its Start is measured at: the five named lenses and the dial between
+// them, where the tangent or sine of k theta is taken for every sample.
+constexpr double kLensDial[] = {-1, -0.75, -0.5, -0.25, 0, 0.25, 0.5, 0.75, 1};
+
+// A lens-dial step as the view window takes it when the slider moves: a new k, then the picture
+// drawn again. Each step moves k by 0.05 through the whole dial and back.
+void LensDialStep(benchmark::State& state, bool smooth) {
+    TDraw3D& view = View();
+    const TBox box = InitialBox();
+    view.Projection = TProjection::Lens;
+    view.Smooth = smooth;
+    int step = 0;
+    for (auto _ : state) {
+        // 0 to 80 and back: k from -1 to 1 and back, 0.05 at a time.
+        const int position = step < 40 ? step : 80 - step;
+        step = (step + 1) % 80;
+        view.LensK = -1 + position * 0.05;
+        view.ClearImage(255, 255, 255);
+        view.SetWindow(-4, 7, -7, 4);
+        view.SetViewpoint(view.Eye, 20, 30, 9);
+        view.DrawBox(box, 255, 0, 0);
+        benchmark::ClobberMemory();
+    }
+    view.Projection = TProjection::Orthographic;
+    view.Smooth = false;
+    view.LensK = 0;
+}
+
+// BM_StartCommand/<projection>/<sampling> for every projection and both samplings, the lens
+// as BM_StartCommand/lens/<k>/<sampling> at each setting of kLensDial; and the lens-dial step
+// with either sampling.
 void RegisterChosenStartCommands() {
+    const auto sampling = [](bool smooth) { return smooth ? "/smooth" : "/21-samples"; };
     for (const TProjection projection : kProjections)
-        for (const bool smooth : {false, true})
-            benchmark::RegisterBenchmark((std::string("BM_StartCommand/") +
-                                          ProjectionName(projection) +
-                                          (smooth ? "/smooth" : "/21-samples"))
-                                             .c_str(),
-                                         StartCommandChosen, projection, smooth);
+        for (const bool smooth : {false, true}) {
+            const std::string name = std::string("BM_StartCommand/") + ProjectionName(projection);
+            if (projection != TProjection::Lens) {
+                benchmark::RegisterBenchmark((name + sampling(smooth)).c_str(), StartCommandChosen,
+                                             projection, smooth, 0.0);
+                continue;
+            }
+            for (const double k : kLensDial)
+                benchmark::RegisterBenchmark(
+                    (name + "/" + QString::number(k).toStdString() + sampling(smooth)).c_str(),
+                    StartCommandChosen, projection, smooth, k);
+        }
+    for (const bool smooth : {false, true})
+        benchmark::RegisterBenchmark(
+            (std::string("BM_LensDialStep") + (smooth ? "/smooth" : "")).c_str(), LensDialStep,
+            smooth);
 }
 
 } // namespace

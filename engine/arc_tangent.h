@@ -27,9 +27,9 @@ inline constexpr double kTurns[4] = {1, -1, -1, 1};
 
 } // namespace arc_tangent_detail
 
-// atan2(y, x) / y for y > 0 and operands of the size of doubles: the angle of the direction
-// (x, y) from the x axis, in [0, pi], per unit of its height.
-inline long double AngleOverHeight(long double y, long double x) {
+// atan2(y, x) for y > 0 and operands of the size of doubles: the angle of the direction (x, y)
+// from the x axis, in [0, pi].
+inline long double AngleOfDirection(long double y, long double x) {
     using namespace arc_tangent_detail;
     // The constants as doubles, written out: with the rounding mode a run-time setting, the
     // compiler does not fold 1 / 3.0 and its kind. 1.5 * 2^54 has units in the last place of
@@ -40,7 +40,9 @@ inline long double AngleOverHeight(long double y, long double x) {
     // up to r^5 leaves a relative error below 2^-62. The table's angle for the case, with the
     // turn applied to r, gives the angle of (x, y); the result is off by a few units in the last
     // place. Few operations matter more here than a short chain: a sample loop overlaps
-    // neighbouring samples only as far as the x87's queue holds them.
+    // neighbouring samples only as far as the x87's queue holds them. The series beyond r, below
+    // 2^-20 of it, and the table's rest are summed in doubles: exact enough at that size, and off
+    // the x87, whose stack would otherwise spill to memory.
     const long double ax = fabsl(x);
     const bool steep = y > ax;
     // The case as one integer, so that each comparison is made once.
@@ -50,8 +52,14 @@ inline long double AngleOverHeight(long double y, long double x) {
     const long double c = (q + kToSteps) - kToSteps;
     const int k = platform::RoundToInt32Unchecked(c * kSteps);
     const long double r = (q - c) * kTurns[side] / (1 + q * c);
-    const long double u = r * r;
-    const long double series = r + (r * u) * (u * kFifth - kThird);
+    const double rest = static_cast<double>(r), u = rest * rest;
     const TSplitAngle& angle = kAngles[side * (kSteps + 1) + k];
-    return ((angle.lo + series) + angle.hi) / y;
+    const double small = angle.lo + (rest * u) * (u * kFifth - kThird);
+    return (r + small) + angle.hi;
+}
+
+// atan2(y, x) / y for y > 0 and operands of the size of doubles: the angle of the direction
+// (x, y) from the x axis, in [0, pi], per unit of its height.
+inline long double AngleOverHeight(long double y, long double x) {
+    return AngleOfDirection(y, x) / y;
 }

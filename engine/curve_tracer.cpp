@@ -21,6 +21,27 @@ long double DistanceFromChord(long double px, long double py, long double ax, lo
     return Distance(px, py, ax + u * dx, ay + u * dy);
 }
 
+// Whether the point p lies within `within` of the segment from a to b: compared in squares,
+// without a root or a division, wherever the squares of the squares stay in range.
+bool NearChord(long double px, long double py, long double ax, long double ay, long double bx,
+               long double by, long double within) {
+    const long double dx = bx - ax, dy = by - ay;
+    const long double wx = px - ax, wy = py - ay;
+    const long double length2 = dx * dx + dy * dy, w2 = wx * wx + wy * wy;
+    if (!(length2 <= 0x1p8000L && w2 <= 0x1p8000L)) [[unlikely]]
+        return DistanceFromChord(px, py, ax, ay, bx, by) <= within;
+    const long double along = wx * dx + wy * dy;
+    const long double bound2 = within * within;
+    if (along <= 0 || length2 == 0)
+        return w2 <= bound2;
+    if (along >= length2) {
+        const long double ex = px - bx, ey = py - by;
+        return ex * ex + ey * ey <= bound2;
+    }
+    const long double cross = wx * dy - wy * dx;
+    return cross * cross <= bound2 * length2;
+}
+
 } // namespace
 
 TCurveTracer::Sample TCurveTracer::Evaluate(const TDirectionCurve& curve, long double t) {
@@ -142,25 +163,26 @@ void TCurveTracer::Refine(const TDirectionCurve& curve, const Sample& first, con
         const Sample q3 = Evaluate(curve, (i.middle.t + i.last.t) / 2);
         const Sample* const points[5] = {&i.first, &q1, &i.middle, &q3, &i.last};
         const bool shown = threeShown && q1.shown && q3.shown;
-        bool follows = false, balanced = false;
+        bool follows = false;
         if (shown) {
             // The chord follows the curve when the three inner samples lie near it, and the
             // curve is continuous there when no quarter of it makes up most of its length: a
-            // jump along the chord's own line would pass the first test alone.
-            long double stray = 0, longest = 0, total = 0;
-            for (int k = 0; k < 5; ++k) {
-                if (k > 0 && k < 4)
-                    stray = std::max(stray, DistanceFromChord(points[k]->x, points[k]->y, i.first.x,
-                                                              i.first.y, i.last.x, i.last.y));
-                if (k > 0) {
+            // jump along the chord's own line would pass the first test alone. The lengths are
+            // taken only for a chord that passes the first.
+            follows = true;
+            for (int k = 1; k < 4 && follows; ++k)
+                follows = NearChord(points[k]->x, points[k]->y, i.first.x, i.first.y, i.last.x,
+                                    i.last.y, kTolerance);
+            if (follows) {
+                long double longest = 0, total = 0;
+                for (int k = 1; k < 5; ++k) {
                     const long double piece =
                         Distance(points[k - 1]->x, points[k - 1]->y, points[k]->x, points[k]->y);
                     longest = std::max(longest, piece);
                     total += piece;
                 }
+                follows = longest <= 2 * (total - longest) + kTolerance;
             }
-            balanced = longest <= 2 * (total - longest) + kTolerance;
-            follows = balanced && stray <= kTolerance;
         }
         if (follows) {
             Chord(i.first, i.last);

@@ -29,10 +29,15 @@ bool CosineRange(const TVector& a, const TVector& b, long double& most, long dou
     // on the arc when it is on b's side of a and on a's side of b.
     const long double sideA = a.y * normal.x - a.x * normal.y; // (a x z) . normal
     const long double sideB = b.x * normal.y - b.y * normal.x; // (z x b) . normal
+    // Their cosine, taken only for an arc that reaches one: most arcs a curve is refined into
+    // are too short to.
+    const bool nearest = sideA >= 0 && sideB >= 0, behind = sideA <= 0 && sideB <= 0;
+    if (!nearest && !behind)
+        return true;
     const long double extreme = sqrtl(std::max(0.0L, 1 - normal.z * normal.z / n2));
-    if (sideA >= 0 && sideB >= 0)
+    if (nearest)
         most = std::max(most, extreme);
-    if (sideA <= 0 && sideB <= 0)
+    if (behind)
         least = std::min(least, -extreme);
     return true;
 }
@@ -144,6 +149,11 @@ void TPictureMapping::Set(TProjection projection, const TPoint3D& eye, const TPo
     const long double m = lensK_ < 0 ? -lensK_ : lensK_;
     // The limit lies at the angle pi / (2 |k|), within half a turn for |k| > 1/2.
     lensLimitCosine_ = m > 0.5L ? (m == 1 ? 0 : cosl(kPi / (2 * m))) : -1;
+    // Below 2^-100, tan(k theta) / k and sin(k theta) / k differ from theta by less than 2^-200
+    // of it.
+    lensDial_ = static_cast<double>(lensK_);
+    lensSize_ = static_cast<double>(std::max(m, 0x1p-100L));
+    lensReach_ = lensK_ > 0 ? std::nextafter(static_cast<double>(kPi / 2), 2.0) : 4;
     // g(theta) is at most 1, 2 or pi where the projection bounds it, and so are the longitude and
     // latitude of the equirectangular one; 4 leaves room for rounding. The lens's g is bounded
     // by its value at half a turn (or by 1 / |k| where it folds) for k < 1/2.

@@ -9,7 +9,9 @@
 #include "arc_tangent.h"
 #include "extended_vector.h"
 #include "geometry_types.h"
+#include "log_one_plus.h"
 #include "projection.h"
+#include "sine_cosine.h"
 
 class TPictureMapping {
 public:
@@ -108,6 +110,11 @@ private:
     long double paniniD_ = 1, paniniScale_ = 0;
     // The lens dial's k, and LensLimitCosine.
     long double lensK_ = 0, lensLimitCosine_ = -1;
+    // For LensWorld, as doubles, which load several times faster than extended values: k
+    // itself, exact; |k|, never below 2^-100, exact; and the least k theta beyond which no
+    // direction has an image (the double just above pi / 2 for k > 0, where the cosine's sign
+    // decides the last roundings, beyond every angle otherwise).
+    double lensDial_ = 0, lensSize_ = 0x1p-100, lensReach_ = 4;
     // In the cylindrical projections, the sines of the least and greatest latitude the box spans;
     // and a sector of longitudes as directions (cos, sin), from the first counterclockwise to the
     // last: the box's when it spans less than half a turn, the rest of the turn when that does.
@@ -182,8 +189,8 @@ inline bool TPictureMapping::WorldAs(const TVector& v, long double& x, long doub
 }
 
 // Longitude lambda = atan2(x, z) and latitude phi = atan2(y, rho), rho = sqrt(x^2 + z^2), each
-// through AngleOverHeight (x atan2(|x|, z) / |x| keeps the sign of x); Panini needs neither
-// angle, only rho (d + cos lambda) = d rho + z.
+// through AngleOfDirection with the sign put back; Panini needs neither angle, only
+// rho (d + cos lambda) = d rho + z.
 template <TProjection kProjection>
 inline bool TPictureMapping::CylindricalWorld(const TVector& v, long double& x,
                                               long double& y) const {
@@ -191,9 +198,8 @@ inline bool TPictureMapping::CylindricalWorld(const TVector& v, long double& x,
     const long double rho2 = px * px + pz * pz;
     if (rho2 == 0) // the eye, or straight up or down, where every longitude meets
         return false;
-    const long double rho = sqrtl(rho2);
     if constexpr (kProjection == TProjection::Panini) {
-        const long double w = paniniD_ * rho + pz;
+        const long double w = paniniD_ * sqrtl(rho2) + pz;
         if (!(w > 0)) // where cos lambda <= -d the image has run off to infinity
             return false;
         const long double k = paniniScale_ / w;
@@ -202,35 +208,41 @@ inline bool TPictureMapping::CylindricalWorld(const TVector& v, long double& x,
         return true;
     } else {
         // On the seam, straight behind, the longitude is half a turn: the right-hand side.
-        const long double lambda = px != 0  ? px * AngleOverHeight(fabsl(px), pz)
-                                   : pz > 0 ? 0.0L
-                                            : kHalfTurn;
+        long double lambda = kHalfTurn;
+        if (px != 0) {
+            const long double angle = AngleOfDirection(fabsl(px), pz);
+            lambda = px < 0 ? -angle : angle;
+        } else if (pz > 0) {
+            lambda = 0;
+        }
         x = radius_ * lambda;
         if constexpr (kProjection == TProjection::Cylindrical) {
-            y = radius_ * (py / rho);
+            y = radius_ * (py / sqrtl(rho2));
         } else if constexpr (kProjection == TProjection::Equirectangular) {
-            y = py != 0 ? radius_ * (py * AngleOverHeight(fabsl(py), rho)) : 0.0L;
+            const long double phi = py != 0 ? AngleOfDirection(fabsl(py), sqrtl(rho2)) : 0.0L;
+            y = radius_ * (py < 0 ? -phi : phi);
         } else {
-            // asinh(s / rho) = log1p((s + n - rho) / rho), n - rho = s^2 / (n + rho): no
-            // cancellation on either side.
+            // asinh(tan phi) = atanh(sin phi) = log1p(2 s / (n - s)) / 2 with s = |y| and
+            // n - s = rho^2 / (n + s): no cancellation, and no root of rho^2.
             const long double s = fabsl(py);
             const long double n = sqrtl(rho2 + py * py);
-            const long double m = log1pl(s * (1 + s / (n + rho)) / rho);
+            const long double m = LogOnePlus(2 * s * (n + s) / rho2) / 2;
             y = radius_ * (py < 0 ? -m : m);
         }
         return true;
     }
 }
 
-// g(theta) / rho = (g(theta) / theta) (theta / rho), the first from the tangent or sine of
-// k theta over k theta, which stays exact as theta goes to 0.
+// g(theta) / rho = sin(|k| theta) / (|k| rho), or tan(k theta) / (k rho) as the sine over the
+// cosine, with one division. At k = 0 the sine's form with a k far below any rounding of g
+// gives theta / rho itself, so that the loop has no branch on k's sign to keep in step.
 inline bool TPictureMapping::LensWorld(const TVector& v, long double& x, long double& y) const {
     const long double px = v.x, py = v.y, pz = v.z;
     const long double rho2 = px * px + py * py;
     const long double n2 = rho2 + pz * pz;
     if (n2 == 0)
         return false;
-    const long double k = lensK_;
+    const double k = lensDial_;
     long double h = 0;
     if (rho2 == 0) {
         // Straight ahead lands on the centre; straight behind only where g(pi) = 0.
@@ -241,22 +253,21 @@ inline bool TPictureMapping::LensWorld(const TVector& v, long double& x, long do
         if (k > -1 && pz < 0 && rho2 <= kStraightBehind * kStraightBehind * n2)
             return false;
         const long double rho = sqrtl(rho2);
-        const long double perHeight = AngleOverHeight(rho, pz); // theta / rho
-        const long double u = (k < 0 ? -k : k) * (rho * perHeight);
-        if (!(u > 0)) { // k = 0, or k theta below the smallest extended value
-            h = perHeight;
-        } else if (k > 0) {
-            // From k theta = pi / 2 on, the image has run off to infinity; the cone's own test
-            // decides where theta's rounding could put a direction on either side (at k = 1, the
-            // eye's plane, exactly as linear perspective).
-            if (!(u < kHalfTurn / 2))
-                return false;
-            if (k > 0.5L && !(pz > (lensLimitCosine_ == 0 ? 0 : lensLimitCosine_ * sqrtl(n2))))
-                return false;
-            h = perHeight * (tanl(u) / u);
-        } else {
-            h = perHeight * (sinl(u) / u);
-        }
+        const long double u = lensSize_ * AngleOfDirection(rho, pz);
+        // For k > 0, from k theta = pi / 2 on, the image has run off to infinity.
+        if (!(u < lensReach_))
+            return false;
+        // Beyond k = 1/2 the cone's own test decides where theta's rounding could put a
+        // direction on either side of it (at k = 1, the eye's plane, exactly as linear
+        // perspective).
+        if (k > 0.5 && !(pz > (lensLimitCosine_ == 0 ? 0 : lensLimitCosine_ * sqrtl(n2))))
+            return false;
+        long double sine, cosine;
+        SineCosineOf(u, sine, cosine);
+        const long double below = k > 0 ? cosine : 1.0L;
+        if (!(below > 0)) // at pi / 2 or beyond
+            return false;
+        h = sine / (below * (lensSize_ * rho));
     }
     const long double scale = radius_ * h;
     x = scale * px;

@@ -2,12 +2,16 @@
 // of a segment between its breaks and the bound on a curve's samples.
 #include <cmath>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "arc_tangent.h"
 #include "clipped_pen.h"
 #include "curve_tracer.h"
 #include "engine_fixture.h"
+#include "log_one_plus.h"
 #include "segment_pieces.h"
+#include "sine_cosine.h"
 
 namespace {
 
@@ -58,6 +62,102 @@ TEST(ArcTangent, AngleOverHeightHoldsAtEveryStepAndBetween) {
         }
     }
     EXPECT_LT(static_cast<double>(worst), 1e-18);
+}
+
+TEST(ArcTangent, AngleOfDirectionIsTheAngleOverHeightTimesTheHeight) {
+    std::mt19937_64 random(3);
+    std::uniform_real_distribution<long double> coordinate(-1, 1);
+    long double worst = 0;
+    for (int n = 0; n < 20000; ++n) {
+        const long double y = std::abs(coordinate(random)), x = coordinate(random);
+        if (y > 0)
+            worst = std::max(worst, std::abs(AngleOfDirection(y, x) / atan2l(y, x) - 1));
+    }
+    EXPECT_LT(static_cast<double>(worst), 1e-18);
+}
+
+// The largest relative difference of f from the library's g over the arguments, and the
+// argument where it was reached.
+template <class F, class G>
+std::pair<long double, long double> WorstRelative(const std::vector<long double>& arguments, F f,
+                                                  G g) {
+    std::pair<long double, long double> worst{0, 0};
+    for (const long double a : arguments) {
+        const long double expected = g(a);
+        const long double difference =
+            expected == 0 ? std::abs(f(a)) : std::abs(f(a) / expected - 1);
+        if (!(difference <= worst.first))
+            worst = {difference, a};
+    }
+    return worst;
+}
+
+// Every step of the table and half a step away, where the series has the most to do; arguments
+// whose 1 + x rounds, down to the smallest; sizes up to the largest a sample can make.
+TEST(LogOnePlus, AgreesWithTheLibraryToTheLastBits) {
+    std::vector<long double> arguments = {
+        0,      1e-4000L, 1e-300L,      1e-19L,      0x1p-64L,     0x1p-63L, 1e-10L,
+        0.001L, 0x1p-10L, 1 - 0x1p-64L, 1,           1 + 0x1p-63L, 2,        3 - 0x1p-62L,
+        1e10L,  1e300L,   1e1900L,      0x1p64L - 1, 0x1p64L,      0x1p65L};
+    for (int k = 0; k <= 1024; ++k) {
+        const long double step = k / 1024.0L;
+        for (const int e : {0, 1, 5, 40})
+            arguments.push_back(std::ldexp(1 + step, e) - 1);
+        arguments.push_back(step * 0x1p-20L);
+    }
+    std::mt19937_64 random(4);
+    std::uniform_real_distribution<long double> exponent(-40, 40);
+    for (int n = 0; n < 100000; ++n)
+        arguments.push_back(std::exp2(exponent(random)));
+    const auto [worst, at] = WorstRelative(
+        arguments, [](long double x) { return LogOnePlus(x); },
+        [](long double x) { return log1pl(x); });
+    EXPECT_LT(static_cast<double>(worst), 1e-18) << static_cast<double>(at);
+}
+
+// Each step of the table and half a step away, from 0 to pi, and angles down to the smallest.
+TEST(SineCosine, AgreesWithTheLibraryToTheLastBits) {
+    constexpr long double kPi = 3.14159265358979323846264338327950288L;
+    std::vector<long double> arguments = {0, 1e-4000L, 1e-300L, 1e-19L, 0x1p-60L, 1e-5L};
+    for (int k = 0; k <= 2 * 804; ++k)
+        arguments.push_back(k / 512.0L);
+    arguments.push_back(kPi);
+    arguments.push_back(kPi / 2);
+    std::mt19937_64 random(5);
+    std::uniform_real_distribution<long double> angle(0, kPi);
+    for (int n = 0; n < 100000; ++n)
+        arguments.push_back(angle(random));
+    const auto sine = [](long double u) {
+        long double s, c;
+        SineCosineOf(u, s, c);
+        return s;
+    };
+    const auto cosine = [](long double u) {
+        long double s, c;
+        SineCosineOf(u, s, c);
+        return c;
+    };
+    // Near pi the sine, and near pi / 2 the cosine, are as good as the table's neighbouring
+    // entry allows, itself within a step of the argument: measured against that entry's size.
+    const auto sineBound = [](long double u) {
+        return std::max(std::abs(sinl(u)), u > 3 ? 0x1p-8L : 0.0L);
+    };
+    const auto cosineBound = [](long double u) { return std::max(std::abs(cosl(u)), 0x1p-8L); };
+    long double worstSine = 0, worstCosine = 0, worstSineAt = 0, worstCosineAt = 0;
+    for (const long double u : arguments) {
+        const long double ds = std::abs(sine(u) - sinl(u)) / sineBound(u);
+        const long double dc = std::abs(cosine(u) - cosl(u)) / cosineBound(u);
+        if (ds > worstSine)
+            worstSine = ds, worstSineAt = u;
+        if (dc > worstCosine)
+            worstCosine = dc, worstCosineAt = u;
+    }
+    EXPECT_LT(static_cast<double>(worstSine), 1e-18) << static_cast<double>(worstSineAt);
+    EXPECT_LT(static_cast<double>(worstCosine), 1e-18) << static_cast<double>(worstCosineAt);
+    // Small angles keep their relative accuracy.
+    const auto [worst, at] = WorstRelative({1e-4000L, 1e-300L, 1e-19L, 0x1p-60L, 1e-5L, 0.001L},
+                                           sine, [](long double u) { return sinl(u); });
+    EXPECT_LT(static_cast<double>(worst), 1e-18) << static_cast<double>(at);
 }
 
 class PenTest : public ::testing::Test {
