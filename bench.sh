@@ -10,8 +10,10 @@ source tools/setup.sh
 ensure_packages "${BUILD_PACKAGES[@]}"
 configure_tree build
 cmake --build build -j "$(nproc)" --target spherebox_bench
+# Interleaved at random, so that a busy moment of a shared machine does not fall on one benchmark
+# and tilt its ratios.
 ./build/bench/spherebox_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-    --benchmark_format=csv "$@" 2>/dev/null |
+    --benchmark_enable_random_interleaving=true --benchmark_format=csv "$@" 2>/dev/null |
     awk -F, '
         /_median"?,/ {
             name = $1; gsub(/"/, "", name); sub(/_median$/, "", name)
@@ -27,26 +29,39 @@ cmake --build build -j "$(nproc)" --target spherebox_bench
                     reference = "BM_Memset" substr(b, RSTART)
                 printf "%-42s %9.2f %s  %6.2fx\n", b, time[b], unit[b], time[b] / time[reference]
             }
-            # The speed goals: the Start of each projection by longitude and of the lens at every
-            # k against the default Start (21 samples), and a lens-dial step against the memset.
+            # The speed goals: the default Start, a large picture and the Fit picture against
+            # the memset of their bytes; the Start of each projection by longitude and of the
+            # lens at every k against the default Start (21 samples); a lens-dial step against
+            # the memset; 1,000 boxes against 1,000 single boxes and a clear, and smooth against
+            # the memset.
             header = 0
+            time["1000 x BM_DrawBox + clear"] = 1000 * time["BM_DrawBox"] + time["BM_ClearImage"]
             for (i = 1; i <= n; i++) {
                 b = order[i]
                 if (b ~ /^BM_StartCommand\/(cylindrical|equirectangular|mercator|panini|lens)\//) {
                     reference = "BM_StartCommand"
                     limit = b ~ /\/smooth$/ ? 5 : 1.5
-                } else if (b ~ /^BM_LensDialStep/) {
+                } else if (b == "BM_LensDialStep" || b == "BM_StartCommand") {
                     reference = "BM_Memset"
-                    limit = 10
+                    limit = b == "BM_StartCommand" ? 3 : 10
+                } else if (b == "BM_RenderLarge/2000x2000" || b == "BM_ResizeRedraw/1920x1080") {
+                    reference = "BM_Memset" substr(b, index(b, "/"))
+                    limit = 3
+                } else if (b == "BM_DrawBoxes/1000") {
+                    reference = "1000 x BM_DrawBox + clear"
+                    limit = 1.2
+                } else if (b == "BM_DrawBoxes/1000/smooth") {
+                    reference = "BM_Memset"
+                    limit = 3000
                 } else {
                     continue
                 }
-                if (!(reference in time))
+                if (!(reference in time) || time[reference] == 0)
                     continue
                 if (!header++)
-                    printf "\n%-42s %-16s %8s %8s\n", "goal", "against", "measured", "at most"
+                    printf "\n%-42s %-26s %8s %8s\n", "goal", "against", "measured", "at most"
                 ratio = time[b] / time[reference]
-                printf "%-42s %-16s %7.2fx %7.2fx  %s\n", b, reference, ratio, limit,
+                printf "%-42s %-26s %7.2fx %7.2fx  %s\n", b, reference, ratio, limit,
                     ratio <= limit ? "met" : "MISSED"
             }
         }'
