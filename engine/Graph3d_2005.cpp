@@ -366,6 +366,16 @@ bool TDraw3D::PicturePoint(TPoint3D p, TPoint2D& q) {
     return true;
 }
 
+bool TDraw3D::PicturePixel(TPoint3D p, TPoint2D& pixel) {
+    PrepareMapping();
+    long double column, row;
+    if (!mapping_.Pixel(mapping_.ToFrame(ToVector(p) - ToVector(Eye)), column, row))
+        return false;
+    pixel.x = static_cast<double>(column);
+    pixel.y = static_cast<double>(row);
+    return true;
+}
+
 void TDraw3D::DrawBoxEdges(const TBox& box, std::uint32_t color) {
     if (DrawsPlainSegments()) {
         // The plain picture's edges, faults included.

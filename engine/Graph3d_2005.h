@@ -112,6 +112,9 @@ public:
     // stops the drawing where it happens, with no names recorded. One box and no grids draw
     // exactly what DrawBox draws.
     void DrawScene(const TSceneView& scene);
+    // The pixel column and row, before rounding, where p lands on the picture with the current
+    // eye, axes and world window; false when it has no image there.
+    bool PicturePixel(TPoint3D p, TPoint2D& pixel);
 
 protected:
     // Pixel column of world x and pixel row of world y.

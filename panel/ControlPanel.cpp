@@ -8,10 +8,12 @@
 #include <QVariant>
 #include <QWindow>
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <vector>
 
 #include "Graph3d_2005.h"
+#include "box_marks.h"
 #include "error_box.h"
 #include "field_text.h"
 #include "float_fault.h"
@@ -291,9 +293,20 @@ void TControl_Panel::DrawShownView() {
         DrawPictureValues(*Draw3D, drawn_.values, true);
     } catch (...) {
         DrawSharp();
+        MarkCurrentBox();
         throw;
     }
     DrawSharp();
+    MarkCurrentBox();
+}
+
+void TControl_Panel::MarkCurrentBox() {
+    std::array<QPointF, platform::ImageView::kMaxMarks> at{};
+    int count = 0;
+    const DrawnShapes* const shapes = drawn_.values.shapes.get();
+    if (drawn_.read && shapes && shapes->boxes.size() > 1)
+        count = VertexMarks(*Draw3D, drawn_.values.box, at);
+    Draw3D->Image->SetMarks(at, count);
 }
 
 void TControl_Panel::DrawSharp() {

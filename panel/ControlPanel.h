@@ -135,6 +135,9 @@ private:
     void DrawShownView();
     // Draws the sharp picture of the last view drawn, or shows the raster when it is off.
     void DrawSharp();
+    // Marks the current box's vertices over the view's picture when the last drawing held more
+    // than one box; clears the marks otherwise.
+    void MarkCurrentBox();
     // The number a field holds; a text that is not a number stops the handler with an error
     // that names the field.
     double ReadField(QLineEdit* field);

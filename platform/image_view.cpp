@@ -23,21 +23,35 @@ void ImageView::SetShowsSharp(bool shows) {
     MarkForRepaint();
 }
 
+void ImageView::SetMarks(const std::array<QPointF, kMaxMarks>& points, int count) {
+    count = count < 0 ? 0 : count > kMaxMarks ? kMaxMarks : count;
+    if (count == 0 && markCount_ == 0)
+        return;
+    marks_ = points;
+    markCount_ = count;
+    MarkForRepaint();
+}
+
 void ImageView::paintEvent(QPaintEvent*) {
     repaintPending_ = false;
+    QPainter painter(this);
     if (showsSharp_ && !sharp_.isNull()) {
         // Its device pixel ratio makes it cover the control pixel for device pixel.
-        QPainter painter(this);
         painter.drawImage(QPointF(0, 0), sharp_);
-        return;
+    } else if (picture_.Width() > 0 && picture_.Height() > 0) {
+        // Wraps the raster's own bytes: the painter reads them, nothing is copied beforehand.
+        const QImage image(picture_.Row(0), picture_.Width(), picture_.Height(),
+                           static_cast<qsizetype>(picture_.BytesPerLine()), QImage::Format_BGR888);
+        painter.drawImage(0, 0, image);
     }
-    if (picture_.Width() == 0 || picture_.Height() == 0)
-        return;
-    // Wraps the raster's own bytes: the painter reads them, nothing is copied beforehand.
-    const QImage image(picture_.Row(0), picture_.Width(), picture_.Height(),
-                       static_cast<qsizetype>(picture_.BytesPerLine()), QImage::Format_BGR888);
-    QPainter painter(this);
-    painter.drawImage(0, 0, image);
+    // A black square inside a white one shows on light and dark lines alike.
+    for (int i = 0; i < markCount_; ++i) {
+        const QPointF at = marks_[static_cast<std::size_t>(i)];
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(QRectF(at.x() - 4, at.y() - 4, 8, 8));
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawRect(QRectF(at.x() - 3, at.y() - 3, 6, 6));
+    }
 }
 
 } // namespace platform

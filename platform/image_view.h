@@ -1,10 +1,12 @@
 #pragma once
 // The image control: shows its raster unscaled from its top-left corner and repaints when a line
 // or a clear has changed it. The raster is only copied to paint it. In its place it may show a
-// sharp picture: the same drawing at the screen's device pixels.
+// sharp picture: the same drawing at the screen's device pixels. Marks may be painted over either.
 
 #include <QImage>
+#include <QPointF>
 #include <QWidget>
+#include <array>
 
 #include "canvas.h"
 #include "raster.h"
@@ -27,6 +29,12 @@ public:
     bool ShowsSharp() const { return showsSharp_; }
     void SetShowsSharp(bool shows);
 
+    // The points marked with small squares over the picture, at most kMaxMarks: on the screen
+    // only, never in the raster, so that what is saved or copied holds none. None clears them.
+    static constexpr int kMaxMarks = 8;
+    void SetMarks(const std::array<QPointF, kMaxMarks>& points, int count);
+    int MarkCount() const { return markCount_; }
+
     // Asks for one repaint however often it is called before the paint comes.
     void MarkForRepaint() override;
 
@@ -39,6 +47,8 @@ private:
     bool repaintPending_ = false;
     QImage sharp_;
     bool showsSharp_ = false;
+    std::array<QPointF, kMaxMarks> marks_{};
+    int markCount_ = 0;
 };
 
 } // namespace platform
