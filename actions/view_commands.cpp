@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
+#include <QColorDialog>
 #include <QCursor>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include "ControlPanel.h"
 #include "Graph3d_2005.h"
 #include "angle_of_view.h"
+#include "box_commands.h"
 #include "error_box.h"
 #include "field_text.h"
 #include "file_dialog.h"
@@ -416,6 +418,16 @@ void ViewCommands::AddChoices() {
     wholeSphere_ = MakeAction(QStringLiteral("Whole &Sphere"), QKeySequence(Qt::Key_W), this);
     connect(wholeSphere_, &QAction::triggered, this, &ViewCommands::ChooseWholeSphere);
     menu_->addAction(wholeSphere_);
+    boxes_ = new BoxCommands(
+        *menu_, [this](const QString& step) { RecordStep(step); },
+        [this](const QColor& now) -> std::optional<QColor> {
+            const QColor chosen =
+                QColorDialog::getColor(now, DialogParent(), QStringLiteral("Box Colour"));
+            if (!chosen.isValid())
+                return std::nullopt;
+            return chosen;
+        },
+        this);
     Draw3D->addActions(group->actions());
     Draw3D->addActions({smooth_, guides_, labels_, wholeSphere_});
     ShowChoices();
@@ -428,6 +440,8 @@ void ViewCommands::ShowChoices() {
     guides_->setChecked(Draw3D->Guides);
     labels_->setChecked(Draw3D->Labels);
     wholeSphere_->setEnabled(HasWholeSphereWindow(Draw3D->Projection));
+    if (boxes_)
+        boxes_->ShowState();
     Draw3D->setWindowTitle(ViewTitle(*Draw3D));
     const int footer = dial_->Follow();
     // Before the fit commands exist, the view is the start-up one, without a dial.

@@ -2,9 +2,9 @@
 // The commands of the view window's context menu: scenes and pictures to and from files, the
 // picture to the clipboard and the printer, how the view draws (the projection, smooth curves,
 // guides and labels), the whole sphere in the world window, the picture fitted to the window, full
-// screen and sharp, the panel and the end of the program. Each has its usual shortcut while the
-// view window is active; Open and Save Scene, Exit and the switch between the windows also while
-// the panel is. Shift+F10 and the Menu key open the menu from the keyboard.
+// screen and sharp, the boxes of the scene, the panel and the end of the program. Each has its
+// usual shortcut while the view window is active; Open and Save Scene, Exit and the switch between
+// the windows also while the panel is. Shift+F10 and the Menu key open the menu from the keyboard.
 
 #include <QObject>
 #include <QPointer>
@@ -18,6 +18,7 @@
 #include "scene.h"
 #include "sharp_picture.h"
 
+class BoxCommands;
 class QAction;
 class QActionGroup;
 class QMenu;
@@ -45,6 +46,8 @@ public:
     QAction* GuidesAction() const { return guides_; }
     QAction* LabelsAction() const { return labels_; }
     QAction* WholeSphereAction() const { return wholeSphere_; }
+    // The Boxes submenu: boxes added, copied, deleted, made current and coloured.
+    BoxCommands* Boxes() const { return boxes_; }
     QAction* FitToWindowAction() const { return fitToWindow_; }
     QAction* FullScreenAction() const { return fullScreen_; }
     QAction* SharpPictureAction() const { return sharpPicture_; }
@@ -138,6 +141,7 @@ private:
     QAction* guides_ = nullptr;
     QAction* labels_ = nullptr;
     QAction* wholeSphere_ = nullptr;
+    BoxCommands* boxes_ = nullptr;
     QAction* fitToWindow_ = nullptr;
     QAction* fullScreen_ = nullptr;
     TFitToWindow* fit_ = nullptr;

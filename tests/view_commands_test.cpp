@@ -28,6 +28,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "box_commands.h"
 #include "file_dialog.h"
 #include "number_text.h"
 #include "panel_fixture.h"
@@ -308,6 +309,7 @@ TEST_F(ViewCommandsTest, TheMenuHoldsTheCommandsWithTheirShortcuts) {
                                                             "&Guides|G",
                                                             "L&abels|L",
                                                             "Whole &Sphere|W",
+                                                            "&Boxes|",
                                                             "|",
                                                             "&Fit to Window|F",
                                                             "Full Scr&een|F11",
@@ -316,7 +318,10 @@ TEST_F(ViewCommandsTest, TheMenuHoldsTheCommandsWithTheirShortcuts) {
                                                             "|",
                                                             "Show Control Pane&l|F9",
                                                             "E&xit|Ctrl+Q"}));
-    EXPECT_EQ(listed(commands->ContextMenu()->actions()[16]->menu()),
+    EXPECT_EQ(listed(commands->ContextMenu()->actions()[12]->menu()),
+              (QStringList{"&Add Box|Ins", "D&uplicate Box|Ctrl+D", "&Delete Box|Del",
+                           "&Next Box|N", "&Previous Box|Shift+N", "|", "Box &Colour...|C"}));
+    EXPECT_EQ(listed(commands->ContextMenu()->actions()[17]->menu()),
               (QStringList{"&Thinnest|", "&1 Pixel|", "&2 Pixels|", "&3 Pixels|"}));
     EXPECT_EQ(listed(commands->ContextMenu()->actions()[7]->menu()),
               (QStringList{"&Orthographic|1", "Equi&solid|2", "&Equidistant|3", "S&tereographic|4",
@@ -1342,4 +1347,332 @@ TEST_F(ViewCommandsTest, ARefusedTextOfAnotherBoxOrGridIsNamedAndLosesNothing) {
         EXPECT_EQ(TakeScene(*panel, *Draw3D), spoilt);
         EXPECT_EQ(Picture(), drawn);
     }
+}
+
+// The fixture with the gestures' undo stack attached, as the program runs.
+class BoxCommandsTest : public ViewCommandsTest {
+protected:
+    void SetUp() override {
+        ViewCommandsTest::SetUp();
+        gestures = TViewGestures::Attach(*panel, *Draw3D);
+        commands->AddSteps(*gestures);
+        QApplication::setActiveWindow(Draw3D);
+    }
+
+    // Puts the scene in the panel and draws it as Start does, then forgets every step.
+    void Show(const Scene& scene) {
+        PutScene(*panel, *Draw3D, scene);
+        ClickStart();
+        gestures->Steps().clear();
+    }
+
+    // A key on the view window, which an error box may have made inactive.
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QApplication::setActiveWindow(Draw3D);
+        QTest::keyClick(Draw3D, key, modifiers);
+        QCoreApplication::processEvents();
+    }
+
+    TViewGestures* gestures = nullptr;
+};
+
+// Add Box puts a copy of the current box its own width further along x, in the next colour,
+// makes it current with its texts in the fields, draws both at once, and is one step that undo
+// and redo take back and forth.
+TEST_F(BoxCommandsTest, AddBoxPutsACopyBesideItInTheNextColour) {
+    ClickStart();
+    const Scene before = TakeScene(*panel, *Draw3D);
+    gestures->Steps().clear();
+    const QByteArray one = Picture();
+    EXPECT_FALSE(commands->Boxes()->DeleteAction()->isEnabled());
+
+    Press(Qt::Key_Insert);
+    const Scene after = TakeScene(*panel, *Draw3D);
+    ASSERT_EQ(after.boxes.size(), 2u);
+    EXPECT_EQ(after.current, 1);
+    EXPECT_EQ(after.boxes[0], before.boxes[0]);
+    EXPECT_EQ(after.boxes[1].color, QColor(0, 0, 255));
+    // The start-up box spans x from 0 to 5: every x moves by 5, y and z stay.
+    for (int v = 0; v < 8; ++v) {
+        const auto& was = before.vertices()[static_cast<std::size_t>(v)];
+        const auto& now = after.vertices()[static_cast<std::size_t>(v)];
+        EXPECT_EQ(now[0],
+                  was[0] == QStringLiteral("0") ? QStringLiteral("5") : QStringLiteral("10"))
+            << v;
+        EXPECT_EQ(now[1], was[1]) << v;
+        EXPECT_EQ(now[2], was[2]) << v;
+    }
+    EXPECT_EQ(panel->EditA1->text(), QStringLiteral("5"));
+    EXPECT_EQ(panel->EditB1->text(), QStringLiteral("10"));
+    const platform::Raster& raster = Draw3D->Image->Picture();
+    EXPECT_GT(CountColor(raster, 255, 0, 0), 100);
+    EXPECT_GT(CountColor(raster, 0, 0, 255), 100);
+    const QByteArray two = Picture();
+    EXPECT_EQ(StartPicture(), two);
+    EXPECT_TRUE(commands->Boxes()->DeleteAction()->isEnabled());
+    EXPECT_EQ(gestures->Steps().count(), 1);
+    EXPECT_EQ(gestures->Steps().undoText(), QStringLiteral("Add Box"));
+
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(TakeScene(*panel, *Draw3D), before);
+    EXPECT_EQ(panel->EditB1->text(), QStringLiteral("5"));
+    EXPECT_EQ(Picture(), one);
+    EXPECT_FALSE(commands->Boxes()->DeleteAction()->isEnabled());
+    Press(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(TakeScene(*panel, *Draw3D), after);
+    EXPECT_EQ(Picture(), two);
+}
+
+// Each command of the submenu on a scene of three boxes, by its key: the scene it leaves, as
+// one step of its name that undo and redo take back and forth with the fields and the picture.
+TEST_F(BoxCommandsTest, EachBoxCommandIsOneStepThatUndoTakesBack) {
+    ClickStart();
+    const Scene three = ThreeBoxes(TakeScene(*panel, *Draw3D));
+    const struct {
+        const char* step;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        void (*expect)(Scene&);
+    } cases[] = {
+        {"Duplicate Box", Qt::Key_D, Qt::ControlModifier,
+         [](Scene& s) {
+             s.boxes.insert(s.boxes.begin() + 2, s.boxes[1]);
+             s.current = 2;
+         }},
+        {"Delete Box", Qt::Key_Delete, Qt::NoModifier,
+         [](Scene& s) { s.boxes.erase(s.boxes.begin() + 1); }},
+        {"Next Box", Qt::Key_N, Qt::NoModifier, [](Scene& s) { s.current = 2; }},
+        {"Previous Box", Qt::Key_N, Qt::ShiftModifier, [](Scene& s) { s.current = 0; }},
+        {"Add Box", Qt::Key_Insert, Qt::NoModifier,
+         [](Scene& s) {
+             // The blue box spans x from -7 to -2: its copy lies from -2 to 3, in the
+             // palette's fourth colour, as the scene's fourth box.
+             SceneBox box = s.boxes[1];
+             for (auto& vertex : box.vertices)
+                 vertex[0] = QString::number(vertex[0].toDouble() + 5);
+             box.color = QColor(200, 0, 200);
+             s.boxes.insert(s.boxes.begin() + 2, box);
+             s.current = 2;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        Show(three);
+        const QByteArray drawn = Picture();
+        Scene expected = three;
+        c.expect(expected);
+        Press(c.key, c.modifiers);
+        const Scene after = TakeScene(*panel, *Draw3D);
+        EXPECT_EQ(after, expected);
+        EXPECT_EQ(panel->Shapes().current, expected.current);
+        EXPECT_EQ(panel->EditA1->text(), expected.vertices()[0][0]);
+        EXPECT_EQ(panel->EditAc3->text(), expected.vertices()[4][2]);
+        EXPECT_EQ(gestures->Steps().count(), 1);
+        EXPECT_EQ(gestures->Steps().undoText(), QString::fromLatin1(c.step));
+        const QByteArray changed = Picture();
+        EXPECT_EQ(StartPicture(), changed); // drawn at once, as Start draws it
+        Press(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(TakeScene(*panel, *Draw3D), three);
+        EXPECT_EQ(Picture(), drawn);
+        Press(Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(TakeScene(*panel, *Draw3D), after);
+        EXPECT_EQ(Picture(), changed);
+    }
+}
+
+// Next and Previous go round; what was typed in the fields of the box left is kept in the scene.
+TEST_F(BoxCommandsTest, NextAndPreviousGoRoundAndKeepTheFieldsTyped) {
+    ClickStart();
+    Show(ThreeBoxes(TakeScene(*panel, *Draw3D)));
+    panel->EditA2->setText(QStringLiteral("0.25"));
+    Press(Qt::Key_N);
+    Press(Qt::Key_N);
+    EXPECT_EQ(panel->Shapes().current, 0);
+    EXPECT_EQ(panel->EditA1->text(), QStringLiteral("0"));
+    Press(Qt::Key_N, Qt::ShiftModifier);
+    EXPECT_EQ(panel->Shapes().current, 2);
+    Press(Qt::Key_N, Qt::ShiftModifier);
+    EXPECT_EQ(panel->Shapes().current, 1);
+    EXPECT_EQ(panel->EditA2->text(), QStringLiteral("0.25"));
+    EXPECT_EQ(panel->EditA1->text(), QStringLiteral("-7"));
+}
+
+// With one box, Delete, Next and Previous are greyed out and their keys change nothing.
+TEST_F(BoxCommandsTest, TheLastBoxIsNeverDeleted) {
+    ClickStart();
+    const Scene one = TakeScene(*panel, *Draw3D);
+    gestures->Steps().clear();
+    BoxCommands* boxes = commands->Boxes();
+    for (QAction* action : {boxes->DeleteAction(), boxes->NextAction(), boxes->PreviousAction()})
+        EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_Delete, Qt::KeyboardModifiers()},
+          std::pair{Qt::Key_N, Qt::KeyboardModifiers()},
+          std::pair{Qt::Key_N, Qt::KeyboardModifiers(Qt::ShiftModifier)}})
+        Press(key, modifiers);
+    EXPECT_EQ(TakeScene(*panel, *Draw3D), one);
+    EXPECT_EQ(gestures->Steps().count(), 0);
+    Press(Qt::Key_D, Qt::ControlModifier);
+    EXPECT_TRUE(boxes->DeleteAction()->isEnabled());
+    Press(Qt::Key_Delete);
+    EXPECT_EQ(TakeScene(*panel, *Draw3D), one);
+    EXPECT_FALSE(boxes->DeleteAction()->isEnabled());
+}
+
+// Add Box reads the current box's x texts: one that is not a number, or a move beyond the range
+// of numbers, is refused with its name, and the fields, the boxes and the picture stay.
+TEST_F(BoxCommandsTest, ARefusedAddSaysWhichTextAndChangesNothing) {
+    const struct {
+        const char* name;
+        QLineEdit* TControl_Panel::*field;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"not a number", &TControl_Panel::EditBc1, "5,5",
+         "Add Box: B' x: \"5,5\" is not a number."},
+        {"an overflow", &TControl_Panel::EditC1, "1e400", "Add Box: C x: Floating point overflow."},
+        {"a move too far", &TControl_Panel::EditC1, "1.5e308",
+         "Add Box: C x moved by the box's width 1.5e+308 is beyond the range of numbers."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClickStart();
+        const QByteArray drawn = Picture();
+        (panel->*c.field)->setText(QString::fromLatin1(c.text));
+        const Scene typed = TakeScene(*panel, *Draw3D);
+        gestures->Steps().clear();
+        const std::optional<ErrorBoxSeen> box = CaptureErrorBox([&] { Press(Qt::Key_Insert); });
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->text, QString::fromUtf8(c.message));
+        EXPECT_EQ(TakeScene(*panel, *Draw3D), typed);
+        EXPECT_EQ(Picture(), drawn);
+        EXPECT_EQ(gestures->Steps().count(), 0);
+        (panel->*c.field)->setText(QStringLiteral("5"));
+    }
+}
+
+// Box Colour gives the current box the colour chosen, one step; Cancel changes nothing.
+TEST_F(BoxCommandsTest, BoxColourRecoloursTheCurrentBoxAndCancelKeepsIt) {
+    ClickStart();
+    const Scene red = TakeScene(*panel, *Draw3D);
+    gestures->Steps().clear();
+    const QByteArray redPicture = Picture();
+    QColor offered;
+    commands->Boxes()->SetColorAsker([&offered](const QColor& now) -> std::optional<QColor> {
+        offered = now;
+        return std::nullopt;
+    });
+    Press(Qt::Key_C);
+    EXPECT_EQ(offered, QColor(255, 0, 0));
+    EXPECT_EQ(TakeScene(*panel, *Draw3D), red);
+    EXPECT_EQ(gestures->Steps().count(), 0);
+
+    commands->Boxes()->SetColorAsker([](const QColor&) { return QColor(0, 128, 255); });
+    Press(Qt::Key_C);
+    EXPECT_EQ(panel->Shapes().boxes[0].color, QColor(0, 128, 255));
+    const platform::Raster& raster = Draw3D->Image->Picture();
+    EXPECT_EQ(CountColor(raster, 255, 0, 0), 0);
+    const int recoloured = CountColor(raster, 0, 128, 255);
+    EXPECT_EQ(recoloured + CountColor(raster, 255, 255, 255), 500 * 500);
+    EXPECT_GT(recoloured, 100);
+    EXPECT_EQ(gestures->Steps().undoText(), QStringLiteral("Box Colour"));
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(TakeScene(*panel, *Draw3D), red);
+    EXPECT_EQ(Picture(), redPicture);
+}
+
+namespace {
+
+// The black pixels of an image, as the marks' inner squares paint them.
+std::vector<QPoint> BlackPixels(const QImage& image) {
+    std::vector<QPoint> black;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == 0)
+                black.emplace_back(x, y);
+    return black;
+}
+
+// The picture control as the screen shows it.
+QImage OnScreen() {
+    return Draw3D->Image->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+// With more than one box the current box's vertices are marked on the screen, over the raster:
+// the raster, the PNG, the clipboard and the SVG hold no mark. With one box nothing is marked.
+TEST_F(BoxCommandsTest, TheCurrentBoxIsMarkedOnTheScreenOnly) {
+    ClickStart();
+    EXPECT_EQ(Draw3D->Image->MarkCount(), 0);
+    EXPECT_EQ(OnScreen(),
+              PictureImage(Draw3D->Image->Picture()).convertToFormat(QImage::Format_RGB32));
+
+    Press(Qt::Key_Insert);
+    ASSERT_EQ(Draw3D->Image->MarkCount(), 8);
+    const QImage screen = OnScreen();
+    const std::vector<QPoint> black = BlackPixels(screen);
+    EXPECT_GT(black.size(), 8u * 10u);
+    // Every black pixel belongs to a square around the new box's vertex images, which lie right
+    // of the first box's: its A is where the first box's B is.
+    TDraw3D& view = *Draw3D;
+    const Scene scene = TakeScene(*panel, view);
+    const auto near = [&](const QPoint& at, double x, double y) {
+        return std::fabs(at.x() + 0.5 - x) <= 5 && std::fabs(at.y() + 0.5 - y) <= 5;
+    };
+    std::vector<QPointF> vertices;
+    for (const auto& texts : scene.vertices()) {
+        TPoint2D pixel;
+        ASSERT_TRUE(view.PicturePixel(
+            {texts[0].toDouble(), texts[1].toDouble(), texts[2].toDouble(), 1}, pixel));
+        vertices.emplace_back(pixel.x + 0.5, pixel.y + 0.5);
+    }
+    for (const QPoint& at : black)
+        EXPECT_TRUE(std::any_of(vertices.begin(), vertices.end(),
+                                [&](const QPointF& v) { return near(at, v.x(), v.y()); }))
+            << at.x() << "," << at.y();
+    // Vertices off the picture have no square in sight.
+    const QRectF inside = QRectF(screen.rect()).adjusted(4, 4, -4, -4);
+    int marked = 0;
+    for (const QPointF& v : vertices) {
+        if (!inside.contains(v))
+            continue;
+        ++marked;
+        EXPECT_TRUE(std::any_of(black.begin(), black.end(),
+                                [&](const QPoint& at) { return near(at, v.x(), v.y()); }))
+            << v.x() << "," << v.y();
+    }
+    EXPECT_GE(marked, 4);
+
+    // What leaves the window holds the boxes and no mark.
+    const platform::Raster& raster = Draw3D->Image->Picture();
+    EXPECT_TRUE(BlackPixels(PictureImage(raster)).empty());
+    EXPECT_EQ(CountColor(raster, 255, 0, 0) + CountColor(raster, 0, 0, 255) +
+                  CountColor(raster, 255, 255, 255),
+              500 * 500);
+    ASSERT_TRUE(commands->SavePicture(FilePath("two.png"), PictureFormat::Png));
+    const QImage png(FilePath("two.png"));
+    ASSERT_FALSE(png.isNull());
+    EXPECT_TRUE(BlackPixels(png).empty());
+    EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32),
+              PictureImage(raster).convertToFormat(QImage::Format_RGB32));
+    commands->CopyPicture();
+    EXPECT_TRUE(BlackPixels(QApplication::clipboard()->image()).empty());
+    ASSERT_TRUE(commands->SavePicture(FilePath("two.svg"), PictureFormat::Svg));
+    const SvgContents svg = ReadSvg(FilePath("two.svg"));
+    EXPECT_FALSE(svg.polylines.empty());
+    EXPECT_EQ(svg.circles, 0);
+    for (const QString& stroke : svg.strokes)
+        EXPECT_TRUE(stroke == QStringLiteral("#ff0000") || stroke == QStringLiteral("#0000ff"))
+            << stroke.toStdString();
+
+    // Another box current moves the marks; undo back to one box takes them away.
+    Press(Qt::Key_N);
+    EXPECT_EQ(Draw3D->Image->MarkCount(), 8);
+    EXPECT_NE(OnScreen(), screen);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(panel->Shapes().boxes.size(), 1u);
+    EXPECT_EQ(Draw3D->Image->MarkCount(), 0);
+    EXPECT_TRUE(BlackPixels(OnScreen()).empty());
 }
