@@ -1354,6 +1354,45 @@ bool ParseTools(int argc, char** argv) {
            !gTools.icon.isEmpty();
 }
 
+// A key as a hand strikes it: down, a pause, up.
+void StrikeKey(const QString& key) {
+    Xdotool({QStringLiteral("keydown"), key, QStringLiteral("sleep"), QStringLiteral("0.15"),
+             QStringLiteral("keyup"), key});
+}
+
+// How many pixels of the picture are exactly this colour.
+int PixelsOf(const QImage& picture, QRgb colour) {
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            count += picture.pixel(x, y) == colour;
+    return count;
+}
+
+// Insert adds a blue box beside the red one, and marks it as current on the screen; Ctrl+Z
+// takes it back to the very picture of one box, without marks.
+TEST_F(ProgramTest, InsertAddsABoxAndUndoTakesItBack) {
+    const auto focusView = [] { DragPicture({400, 100}, {400, 100}); };
+    focusView();
+    const QImage blank = PictureShot();
+    // Return in a field runs Start; the field stays in sight where the view covers the button.
+    TypeIntoField(kEditBeta, QStringLiteral("30"));
+    Key(QStringLiteral("Return"));
+    focusView();
+    const QImage one = WaitForPicture(blank, true, "boxes-one");
+    EXPECT_EQ(PixelsOf(one, qRgb(0, 0, 255)), 0);
+    EXPECT_EQ(PixelsOf(one, qRgb(0, 0, 0)), 0);
+
+    StrikeKey(QStringLiteral("Insert"));
+    const QImage two = WaitForPicture(one, true, "boxes-two");
+    EXPECT_GT(PixelsOf(two, kRed), 100);
+    EXPECT_GT(PixelsOf(two, qRgb(0, 0, 255)), 100);
+    EXPECT_GT(PixelsOf(two, qRgb(0, 0, 0)), 8) << "the current box is not marked";
+
+    StrikeKey(QStringLiteral("ctrl+z"));
+    WaitForPicture(one, false, "boxes-undone");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
