@@ -18,10 +18,12 @@
 
 namespace {
 
-// The colours boxes added one after another take in turn; the first is the start-up box's red.
+// The colours boxes added one after another take in turn: a scene of n boxes gives the one it adds
+// the colour at n, so the start-up red box is joined by a blue one, then a green one.
 const QColor kBoxPalette[] = {QColor(255, 0, 0),   QColor(0, 0, 255),   QColor(0, 160, 0),
                               QColor(200, 0, 200), QColor(230, 120, 0), QColor(0, 140, 140)};
 
+// An action with its key while the view window is active.
 QAction* MakeBoxAction(const QString& text, const QKeySequence& shortcut, QObject* parent) {
     auto* action = new QAction(text, parent);
     action->setShortcut(shortcut);
@@ -50,6 +52,7 @@ std::optional<QString> ReadXs(const Scene& scene, double (&xs)[8]) {
     return std::nullopt;
 }
 
+// Why a box cannot be added to the scene, if it holds as many as a scene may.
 std::optional<QString> RefuseFullScene(const Scene& scene, const QString& step) {
     if (scene.boxes.size() < static_cast<std::size_t>(kMaxSceneBoxes))
         return std::nullopt;
@@ -92,6 +95,7 @@ std::optional<QString> AddBeside(Scene& scene) {
     return std::nullopt;
 }
 
+// An exact copy of the current box after it, made current.
 std::optional<QString> Duplicate(Scene& scene) {
     if (std::optional<QString> full = RefuseFullScene(scene, QStringLiteral("Duplicate Box")))
         return full;
@@ -161,17 +165,20 @@ void BoxCommands::ShowState() {
 }
 
 void BoxCommands::Change(const QString& step, const SceneChange& change) {
-    Scene scene = TakeScene(*Control_Panel, *Draw3D);
-    if (const std::optional<QString> error = change(scene)) {
-        platform::ShowErrorBox(error->toStdString());
-        return;
-    }
-    PutScene(*Control_Panel, *Draw3D, scene);
-    ShowState();
-    // A step even when the drawing then fails, as an opened scene is: undo takes it back.
-    if (record_)
-        record_(step);
-    Control_Panel->RunStart();
+    // A menu's handler: nothing it throws may reach Qt.
+    platform::Guarded([&] {
+        Scene scene = TakeScene(*Control_Panel, *Draw3D);
+        if (const std::optional<QString> error = change(scene)) {
+            platform::ShowErrorBox(error->toStdString());
+            return;
+        }
+        PutScene(*Control_Panel, *Draw3D, scene);
+        ShowState();
+        // A step even when the drawing then fails, as an opened scene is: undo takes it back.
+        if (record_)
+            record_(step);
+        Control_Panel->RunStart();
+    });
 }
 
 void BoxCommands::ChooseColor() {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "box_marks.h"
 #include "fit_to_window.h"
 #include "panel_fixture.h"
 
@@ -115,6 +116,31 @@ TEST_F(PanelTest, EngineWorkAtAFittedSizeAllocatesNothing) {
         EXPECT_EQ(AllocationsOfEngineWork(20), 0) << size.width() << " x " << size.height();
         EXPECT_GT(CountNotWhite(Draw3D->Image->Picture()), 0);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Finding where the current box's vertices are marked, after every drawing of the view, allocates
+// nothing either, in every projection.
+TEST_F(PanelTest, MarkingTheCurrentBoxAllocatesNothing) {
+    ClickStart();
+    QCoreApplication::processEvents();
+    for (const TProjection projection : kProjections) {
+        Draw3D->Projection = projection;
+        EngineWork();
+        std::array<QPointF, 8> at{};
+        int marks = 0;
+        gAllocations = 0;
+        gCounting = true;
+        for (int n = 0; n < 20; ++n)
+            marks = VertexMarks(*Draw3D, Box, at);
+        gCounting = false;
+        EXPECT_EQ(gAllocations.load(), 0) << ProjectionName(projection);
+        EXPECT_GT(marks, 0) << ProjectionName(projection);
+    }
+    Draw3D->Projection = TProjection::Orthographic;
 }
 
 } // namespace

@@ -1381,13 +1381,14 @@ TEST_F(ProgramTest, InsertAddsABoxAndUndoTakesItBack) {
     focusView();
     const QImage one = WaitForPicture(blank, true, "boxes-one");
     EXPECT_EQ(PixelsOf(one, qRgb(0, 0, 255)), 0);
-    EXPECT_EQ(PixelsOf(one, qRgb(0, 0, 0)), 0);
+    // Black beyond a small screen's edge, if any, stays; the marks add to it.
+    const int unmarked = PixelsOf(one, qRgb(0, 0, 0));
 
     StrikeKey(QStringLiteral("Insert"));
     const QImage two = WaitForPicture(one, true, "boxes-two");
     EXPECT_GT(PixelsOf(two, kRed), 100);
     EXPECT_GT(PixelsOf(two, qRgb(0, 0, 255)), 100);
-    EXPECT_GT(PixelsOf(two, qRgb(0, 0, 0)), 8) << "the current box is not marked";
+    EXPECT_GT(PixelsOf(two, qRgb(0, 0, 0)), unmarked + 8) << "the current box is not marked";
 
     StrikeKey(QStringLiteral("ctrl+z"));
     WaitForPicture(one, false, "boxes-undone");
