@@ -1051,6 +1051,10 @@ TEST_F(ProgramTest, FitToWindowFillsTheResizedAndMaximisedWindow) {
 
         const QStringList screen = QString::fromStdString(gTools.screen).split(QLatin1Char('x'));
         const QSize whole(screen.value(0).toInt(), screen.value(1).toInt());
+        // The window manager gives the keys back to the maximised window in its own time; a key
+        // pressed before then goes to no window of ours, as it would for a user.
+        EXPECT_TRUE(WaitUntil([&] { return ActiveWindow() == viewId_; }))
+            << "the active window is " << ActiveWindow().toStdString();
         Key(QStringLiteral("F11"));
         EXPECT_EQ(ExpectFittedWorkedExample(viewId_, whole, "fit-full-screen").topLeft(),
                   QPoint(0, 0));
