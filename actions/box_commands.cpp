@@ -9,12 +9,11 @@
 
 #include "ControlPanel.h"
 #include "Graph3d_2005.h"
-#include "error_box.h"
 #include "float_fault.h"
 #include "number_text.h"
 #include "quoted_text.h"
 #include "scene_file.h"
-#include "scene_panel.h"
+#include "window_action.h"
 
 namespace {
 
@@ -22,14 +21,6 @@ namespace {
 // the colour at n, so the start-up red box is joined by a blue one, then a green one.
 const QColor kBoxPalette[] = {QColor(255, 0, 0),   QColor(0, 0, 255),   QColor(0, 160, 0),
                               QColor(200, 0, 200), QColor(230, 120, 0), QColor(0, 140, 140)};
-
-// An action with its key while the view window is active.
-QAction* MakeBoxAction(const QString& text, const QKeySequence& shortcut, QObject* parent) {
-    auto* action = new QAction(text, parent);
-    action->setShortcut(shortcut);
-    action->setShortcutContext(Qt::WindowShortcut);
-    return action;
-}
 
 // The x coordinates of the current box's vertices as numbers; a text that holds none, or
 // overflows, is named as Start names its field.
@@ -124,14 +115,17 @@ std::optional<QString> Step(Scene& scene, int by) {
 BoxCommands::BoxCommands(QMenu& menu, StepRecorder record, ColorAsker askColor, QObject* parent)
     : QObject(parent), record_(std::move(record)), askColor_(std::move(askColor)) {
     menu_ = menu.addMenu(QStringLiteral("&Boxes"));
-    add_ = MakeBoxAction(QStringLiteral("&Add Box"), QKeySequence(Qt::Key_Insert), this);
-    duplicate_ =
-        MakeBoxAction(QStringLiteral("D&uplicate Box"), QKeySequence(Qt::CTRL | Qt::Key_D), this);
-    delete_ = MakeBoxAction(QStringLiteral("&Delete Box"), QKeySequence(Qt::Key_Delete), this);
-    next_ = MakeBoxAction(QStringLiteral("&Next Box"), QKeySequence(Qt::Key_N), this);
-    previous_ =
-        MakeBoxAction(QStringLiteral("&Previous Box"), QKeySequence(Qt::SHIFT | Qt::Key_N), this);
-    color_ = MakeBoxAction(QStringLiteral("Box &Colour..."), QKeySequence(Qt::Key_C), this);
+    add_ =
+        platform::MakeWindowAction(QStringLiteral("&Add Box"), QKeySequence(Qt::Key_Insert), this);
+    duplicate_ = platform::MakeWindowAction(QStringLiteral("D&uplicate Box"),
+                                            QKeySequence(Qt::CTRL | Qt::Key_D), this);
+    delete_ = platform::MakeWindowAction(QStringLiteral("&Delete Box"),
+                                         QKeySequence(Qt::Key_Delete), this);
+    next_ = platform::MakeWindowAction(QStringLiteral("&Next Box"), QKeySequence(Qt::Key_N), this);
+    previous_ = platform::MakeWindowAction(QStringLiteral("&Previous Box"),
+                                           QKeySequence(Qt::SHIFT | Qt::Key_N), this);
+    color_ =
+        platform::MakeWindowAction(QStringLiteral("Box &Colour..."), QKeySequence(Qt::Key_C), this);
     connect(add_, &QAction::triggered, this,
             [this] { Change(QStringLiteral("Add Box"), AddBeside); });
     connect(duplicate_, &QAction::triggered, this,
@@ -165,20 +159,8 @@ void BoxCommands::ShowState() {
 }
 
 void BoxCommands::Change(const QString& step, const SceneChange& change) {
-    // A menu's handler: nothing it throws may reach Qt.
-    platform::Guarded([&] {
-        Scene scene = TakeScene(*Control_Panel, *Draw3D);
-        if (const std::optional<QString> error = change(scene)) {
-            platform::ShowErrorBox(error->toStdString());
-            return;
-        }
-        PutScene(*Control_Panel, *Draw3D, scene);
+    if (ChangeScene(step, change, record_))
         ShowState();
-        // A step even when the drawing then fails, as an opened scene is: undo takes it back.
-        if (record_)
-            record_(step);
-        Control_Panel->RunStart();
-    });
 }
 
 void BoxCommands::ChooseColor() {

@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-#include "scene.h"
+#include "scene_step.h"
 
 class QAction;
 class QMenu;
@@ -17,8 +17,6 @@ class QMenu;
 class BoxCommands : public QObject {
     Q_OBJECT
 public:
-    // Records a change already put in the panel as an undo step of that name.
-    using StepRecorder = std::function<void(const QString& step)>;
     // Asks for a colour starting from the one given; nothing when the user cancelled.
     using ColorAsker = std::function<std::optional<QColor>(const QColor& now)>;
 
@@ -40,11 +38,7 @@ public:
     void SetColorAsker(ColorAsker askColor) { askColor_ = std::move(askColor); }
 
 private:
-    // A change of the scene that returns why it cannot be made, if so.
-    using SceneChange = std::function<std::optional<QString>(Scene&)>;
-    // Takes the panel's scene, changes it and, when the change is made, puts it back in the
-    // panel, records it as the step `step` and draws as Start does; otherwise shows why and
-    // changes nothing.
+    // Makes the change as one step and greys out what it no longer allows.
     void Change(const QString& step, const SceneChange& change);
     void ChooseColor();
 

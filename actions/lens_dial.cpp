@@ -11,6 +11,7 @@
 
 #include "Graph3d_2005.h"
 #include "number_text.h"
+#include "window_action.h"
 
 namespace {
 
@@ -71,9 +72,7 @@ TLensDial::TLensDial(TDraw3D& view, QObject* parent)
     });
 
     const auto key = [this](const QString& text, Qt::Key shortcut, int direction) {
-        auto* action = new QAction(text, this);
-        action->setShortcut(QKeySequence(shortcut));
-        action->setShortcutContext(Qt::WindowShortcut);
+        QAction* action = platform::MakeWindowAction(text, QKeySequence(shortcut), this);
         action->setEnabled(false);
         connect(action, &QAction::triggered, this, [this, direction] { Step(direction); });
         view_.addAction(action);

@@ -26,6 +26,8 @@
 #include "field_text.h"
 #include "file_dialog.h"
 #include "fit_to_window.h"
+#include "grid_commands.h"
+#include "grid_dialog.h"
 #include "image_view.h"
 #include "lens_dial.h"
 #include "number_text.h"
@@ -36,6 +38,7 @@
 #include "scene_panel.h"
 #include "view_gestures.h"
 #include "whole_sphere.h"
+#include "window_action.h"
 
 namespace {
 
@@ -54,13 +57,6 @@ QSettings Settings() {
 
 void ShowError(const QString& message) {
     platform::ShowErrorBox(message.toStdString());
-}
-
-QAction* MakeAction(const QString& text, const QKeySequence& shortcut, QObject* parent) {
-    auto* action = new QAction(text, parent);
-    action->setShortcut(shortcut);
-    action->setShortcutContext(Qt::WindowShortcut);
-    return action;
 }
 
 // Access keys of the projections' names in their submenu, each letter unique there.
@@ -106,12 +102,16 @@ std::optional<double> LensKOf(TProjection projection) {
 } // namespace
 
 ViewCommands::ViewCommands() : QObject(Draw3D) {
-    openScene_ = MakeAction(QStringLiteral("&Open Scene..."), QKeySequence::Open, this);
-    saveScene_ = MakeAction(QStringLiteral("Save Sce&ne..."), QKeySequence::Save, this);
-    savePicture_ = MakeAction(QStringLiteral("Save &Picture..."),
-                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this);
-    copyPicture_ = MakeAction(QStringLiteral("&Copy Picture"), QKeySequence::Copy, this);
-    print_ = MakeAction(QStringLiteral("Pr&int..."), QKeySequence(Qt::CTRL | Qt::Key_P), this);
+    openScene_ =
+        platform::MakeWindowAction(QStringLiteral("&Open Scene..."), QKeySequence::Open, this);
+    saveScene_ =
+        platform::MakeWindowAction(QStringLiteral("Save Sce&ne..."), QKeySequence::Save, this);
+    savePicture_ = platform::MakeWindowAction(QStringLiteral("Save &Picture..."),
+                                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this);
+    copyPicture_ =
+        platform::MakeWindowAction(QStringLiteral("&Copy Picture"), QKeySequence::Copy, this);
+    print_ = platform::MakeWindowAction(QStringLiteral("Pr&int..."),
+                                        QKeySequence(Qt::CTRL | Qt::Key_P), this);
     connect(print_, &QAction::triggered, this, &ViewCommands::AskPrint);
     connect(openScene_, &QAction::triggered, this, &ViewCommands::AskOpenScene);
     connect(saveScene_, &QAction::triggered, this, &ViewCommands::AskSaveScene);
@@ -151,8 +151,10 @@ ViewCommands::ViewCommands() : QObject(Draw3D) {
 // screen, and so kept in the user's settings rather than in scene files or the history.
 void ViewCommands::AddFitCommands() {
     fit_ = new TFitToWindow(*Control_Panel, *Draw3D, this);
-    fitToWindow_ = MakeAction(QStringLiteral("&Fit to Window"), QKeySequence(Qt::Key_F), this);
-    fullScreen_ = MakeAction(QStringLiteral("Full Scr&een"), QKeySequence(Qt::Key_F11), this);
+    fitToWindow_ =
+        platform::MakeWindowAction(QStringLiteral("&Fit to Window"), QKeySequence(Qt::Key_F), this);
+    fullScreen_ =
+        platform::MakeWindowAction(QStringLiteral("Full Scr&een"), QKeySequence(Qt::Key_F11), this);
     for (QAction* flag : {fitToWindow_, fullScreen_})
         flag->setCheckable(true);
     connect(fitToWindow_, &QAction::triggered, this, &ViewCommands::ChooseFit);
@@ -185,7 +187,8 @@ void ViewCommands::ChooseFullScreen(bool on) {
 // The sharp picture, like Fit to Window, belongs to the user's screen and settings, not to scenes
 // or the history.
 void ViewCommands::AddSharpCommands() {
-    sharpPicture_ = MakeAction(QStringLiteral("S&harp Picture"), QKeySequence(Qt::Key_H), this);
+    sharpPicture_ =
+        platform::MakeWindowAction(QStringLiteral("S&harp Picture"), QKeySequence(Qt::Key_H), this);
     sharpPicture_->setCheckable(true);
     QMenu* widthMenu = new QMenu(QStringLiteral("Line &Width"), menu_);
     auto* group = new QActionGroup(this);
@@ -232,15 +235,18 @@ void ViewCommands::ChooseSharp() {
 void ViewCommands::AddWindowCommands() {
     menu_->addSeparator();
     // A closed panel only hides: this brings it back.
-    showPanel_ = MakeAction(QStringLiteral("Show Control Pane&l"), QKeySequence(Qt::Key_F9), this);
+    showPanel_ = platform::MakeWindowAction(QStringLiteral("Show Control Pane&l"),
+                                            QKeySequence(Qt::Key_F9), this);
     connect(showPanel_, &QAction::triggered, Control_Panel, &TControl_Panel::ShowPanel);
-    showView_ = MakeAction(QStringLiteral("Show View Window"), QKeySequence(Qt::Key_F9), this);
+    showView_ = platform::MakeWindowAction(QStringLiteral("Show View Window"),
+                                           QKeySequence(Qt::Key_F9), this);
     connect(showView_, &QAction::triggered, this, [] {
         Draw3D->setWindowState(Draw3D->windowState() & ~Qt::WindowMinimized);
         Draw3D->raise();
         Draw3D->activateWindow();
     });
-    exit_ = MakeAction(QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    exit_ = platform::MakeWindowAction(QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_Q),
+                                       this);
     // Exactly what the panel's Exit button does.
     connect(exit_, &QAction::triggered, Control_Panel->Exit_Button, &QPushButton::click);
     keyboardMenu_ = new QAction(this);
@@ -391,8 +397,8 @@ void ViewCommands::AddChoices() {
         const auto index = static_cast<std::size_t>(projection);
         // The keys 1 to 9 in the menu's order, and 0 for the tenth, as on the keyboard's row.
         const int key = index < 9 ? Qt::Key_1 + static_cast<int>(index) : Qt::Key_0;
-        QAction* action =
-            MakeAction(QString::fromLatin1(kProjectionMnemonics[index]), QKeySequence(key), this);
+        QAction* action = platform::MakeWindowAction(
+            QString::fromLatin1(kProjectionMnemonics[index]), QKeySequence(key), this);
         action->setCheckable(true);
         group->addAction(action);
         projections_[index] = action;
@@ -400,10 +406,11 @@ void ViewCommands::AddChoices() {
                 [this] { ChooseFromMenu(QStringLiteral("Projection")); });
     }
     projectionMenu->addActions(group->actions());
-    smooth_ = MakeAction(QStringLiteral("S&mooth Curves"), QKeySequence(Qt::Key_S), this);
-    guides_ = MakeAction(QStringLiteral("&Guides"), QKeySequence(Qt::Key_G), this);
+    smooth_ =
+        platform::MakeWindowAction(QStringLiteral("S&mooth Curves"), QKeySequence(Qt::Key_S), this);
+    guides_ = platform::MakeWindowAction(QStringLiteral("&Guides"), QKeySequence(Qt::Key_G), this);
     // L is the panel's access key in this menu already.
-    labels_ = MakeAction(QStringLiteral("L&abels"), QKeySequence(Qt::Key_L), this);
+    labels_ = platform::MakeWindowAction(QStringLiteral("L&abels"), QKeySequence(Qt::Key_L), this);
     connect(smooth_, &QAction::triggered, this,
             [this] { ChooseFromMenu(QStringLiteral("Smooth Curves")); });
     connect(guides_, &QAction::triggered, this,
@@ -415,7 +422,8 @@ void ViewCommands::AddChoices() {
         menu_->addAction(flag);
     }
     // S is free in this menu: Smooth Curves, Sharp Picture and Save Scene take other letters.
-    wholeSphere_ = MakeAction(QStringLiteral("Whole &Sphere"), QKeySequence(Qt::Key_W), this);
+    wholeSphere_ =
+        platform::MakeWindowAction(QStringLiteral("Whole &Sphere"), QKeySequence(Qt::Key_W), this);
     connect(wholeSphere_, &QAction::triggered, this, &ViewCommands::ChooseWholeSphere);
     menu_->addAction(wholeSphere_);
     boxes_ = new BoxCommands(
@@ -426,6 +434,24 @@ void ViewCommands::AddChoices() {
             if (!chosen.isValid())
                 return std::nullopt;
             return chosen;
+        },
+        this);
+    grids_ = new GridCommands(
+        *menu_, [this](const QString& step) { RecordStep(step); },
+        [this](const std::vector<SceneGrid>& grids) -> std::optional<std::vector<SceneGrid>> {
+            TGridDialog dialog(
+                grids, 0,
+                [&dialog](const QColor& now) -> std::optional<QColor> {
+                    const QColor chosen =
+                        QColorDialog::getColor(now, &dialog, QStringLiteral("Grid Colour"));
+                    if (!chosen.isValid())
+                        return std::nullopt;
+                    return chosen;
+                },
+                DialogParent());
+            if (dialog.exec() != QDialog::Accepted)
+                return std::nullopt;
+            return dialog.Grids();
         },
         this);
     Draw3D->addActions(group->actions());
@@ -442,6 +468,8 @@ void ViewCommands::ShowChoices() {
     wholeSphere_->setEnabled(HasWholeSphereWindow(Draw3D->Projection));
     if (boxes_)
         boxes_->ShowState();
+    if (grids_)
+        grids_->ShowState();
     Draw3D->setWindowTitle(ViewTitle(*Draw3D));
     const int footer = dial_->Follow();
     // Before the fit commands exist, the view is the start-up one, without a dial.

@@ -2,9 +2,10 @@
 // The commands of the view window's context menu: scenes and pictures to and from files, the
 // picture to the clipboard and the printer, how the view draws (the projection, smooth curves,
 // guides and labels), the whole sphere in the world window, the picture fitted to the window, full
-// screen and sharp, the boxes of the scene, the panel and the end of the program. Each has its
-// usual shortcut while the view window is active; Open and Save Scene, Exit and the switch between
-// the windows also while the panel is. Shift+F10 and the Menu key open the menu from the keyboard.
+// screen and sharp, the boxes and grids of the scene, the panel and the end of the program. Each
+// has its usual shortcut while the view window is active; Open and Save Scene, Exit and the switch
+// between the windows also while the panel is. Shift+F10 and the Menu key open the menu from the
+// keyboard.
 
 #include <QObject>
 #include <QPointer>
@@ -19,6 +20,7 @@
 #include "sharp_picture.h"
 
 class BoxCommands;
+class GridCommands;
 class QAction;
 class QActionGroup;
 class QMenu;
@@ -48,6 +50,8 @@ public:
     QAction* WholeSphereAction() const { return wholeSphere_; }
     // The Boxes submenu: boxes added, copied, deleted, made current and coloured.
     BoxCommands* Boxes() const { return boxes_; }
+    // The Grids submenu: a floor and walls added, the grids edited and removed.
+    GridCommands* Grids() const { return grids_; }
     QAction* FitToWindowAction() const { return fitToWindow_; }
     QAction* FullScreenAction() const { return fullScreen_; }
     QAction* SharpPictureAction() const { return sharpPicture_; }
@@ -142,6 +146,7 @@ private:
     QAction* labels_ = nullptr;
     QAction* wholeSphere_ = nullptr;
     BoxCommands* boxes_ = nullptr;
+    GridCommands* grids_ = nullptr;
     QAction* fitToWindow_ = nullptr;
     QAction* fullScreen_ = nullptr;
     TFitToWindow* fit_ = nullptr;

@@ -38,6 +38,22 @@ std::string BoxCoordinateName(int box, int vertex, int coordinate) {
     return "Box " + std::to_string(box + 1) + ", " + kVertexNames[vertex] + " " + kAxes[coordinate];
 }
 
+std::optional<std::string> ReadBox(const VertexTexts& texts, int index, TBox& box) {
+    try {
+        for (int v = 0; v < 8; ++v) {
+            const auto& vertex = texts[static_cast<std::size_t>(v)];
+            const auto coordinate = [&](int c) {
+                return NumberOf(vertex[static_cast<std::size_t>(c)],
+                                BoxCoordinateName(index, v, c));
+            };
+            box.vertex[v] = {coordinate(0), coordinate(1), coordinate(2), 1};
+        }
+    } catch (const Unread& unread) {
+        return unread.message;
+    }
+    return std::nullopt;
+}
+
 DrawnShapes ReadShapes(const SceneShapes& shapes) {
     DrawnShapes drawn;
     drawn.current = shapes.current;
@@ -56,14 +72,10 @@ DrawnShapes ReadShapes(const SceneShapes& shapes) {
         for (std::size_t b = 0; b < shapes.boxes.size(); ++b) {
             if (static_cast<int>(b) == shapes.current)
                 continue;
-            TBox& box = drawn.boxes[b];
-            for (int v = 0; v < 8; ++v) {
-                const auto& texts = shapes.boxes[b].vertices[static_cast<std::size_t>(v)];
-                const auto coordinate = [&](int c) {
-                    return NumberOf(texts[static_cast<std::size_t>(c)],
-                                    BoxCoordinateName(static_cast<int>(b), v, c));
-                };
-                box.vertex[v] = {coordinate(0), coordinate(1), coordinate(2), 1};
+            if (std::optional<std::string> error =
+                    ReadBox(shapes.boxes[b].vertices, static_cast<int>(b), drawn.boxes[b])) {
+                drawn.error = std::move(*error);
+                break;
             }
         }
     } catch (const Unread& unread) {

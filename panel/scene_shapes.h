@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,10 @@ std::uint32_t EngineColor(const QColor& color);
 
 // The name of a box's coordinate for messages, counting boxes from 1: "Box 3, B' y".
 std::string BoxCoordinateName(int box, int vertex, int coordinate);
+
+// Reads a box's texts, box `index` counting from 0, into `box` as the panel reads a field;
+// returns the first text that is not a number, or that overflows, named by its place.
+std::optional<std::string> ReadBox(const VertexTexts& texts, int index, TBox& box);
 
 // Reads every text of the shapes but the current box's, as the panel reads a field; the first
 // one that is not a number, or that overflows, is named in `error` and the rest left unread.

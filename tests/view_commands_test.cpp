@@ -310,6 +310,7 @@ TEST_F(ViewCommandsTest, TheMenuHoldsTheCommandsWithTheirShortcuts) {
                                                             "L&abels|L",
                                                             "Whole &Sphere|W",
                                                             "&Boxes|",
+                                                            "G&rids|",
                                                             "|",
                                                             "&Fit to Window|F",
                                                             "Full Scr&een|F11",
@@ -321,7 +322,10 @@ TEST_F(ViewCommandsTest, TheMenuHoldsTheCommandsWithTheirShortcuts) {
     EXPECT_EQ(listed(commands->ContextMenu()->actions()[12]->menu()),
               (QStringList{"&Add Box|Ins", "D&uplicate Box|Ctrl+D", "&Delete Box|Del",
                            "&Next Box|N", "&Previous Box|Shift+N", "|", "Box &Colour...|C"}));
-    EXPECT_EQ(listed(commands->ContextMenu()->actions()[17]->menu()),
+    EXPECT_EQ(listed(commands->ContextMenu()->actions()[13]->menu()),
+              (QStringList{"Add &Floor Grid|Ctrl+G", "Add &Walls|Ctrl+Shift+G", "|",
+                           "&Edit Grids...|Ctrl+E", "&Remove Grids|Ctrl+Shift+Del"}));
+    EXPECT_EQ(listed(commands->ContextMenu()->actions()[18]->menu()),
               (QStringList{"&Thinnest|", "&1 Pixel|", "&2 Pixels|", "&3 Pixels|"}));
     EXPECT_EQ(listed(commands->ContextMenu()->actions()[7]->menu()),
               (QStringList{"&Orthographic|1", "Equi&solid|2", "&Equidistant|3", "S&tereographic|4",

@@ -1,0 +1,15 @@
+#pragma once
+// A menu item of a window whose key works while that window is active, as every item of the view
+// window's menu does.
+
+class QAction;
+class QKeySequence;
+class QObject;
+class QString;
+
+namespace platform {
+
+// An action named `text` whose key is `shortcut` while the window it is added to is active.
+QAction* MakeWindowAction(const QString& text, const QKeySequence& shortcut, QObject* parent);
+
+} // namespace platform
