@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "gesture_fixture.h"
+#include "scene_shapes.h"
 
 namespace {
 
@@ -93,6 +94,41 @@ TEST_F(GestureTest, MovesBetweenTwoPassesOfTheEventLoopDrawOnceAtTheLatestPoint)
     Release({170, 250});
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(panel->EditAlfa->text(), "-15");
+}
+
+// A scene of a thousand boxes takes far longer to draw than moves take to come, and the moves
+// still draw once per pass of the event loop, at the latest point, every box with them.
+TEST_F(GestureTest, ADragOfAThousandBoxesStaysCoalesced) {
+    SceneShapes shapes = panel->Shapes();
+    SceneBox box = shapes.boxes[0];
+    box.vertices = {};
+    for (int b = 1; b < 1000; ++b) {
+        // A row of cubes along y, 6 apart, each 5 wide as the start-up cube.
+        for (int v = 0; v < 8; ++v) {
+            const int corner = v % 4;
+            box.vertices[static_cast<std::size_t>(v)] = {
+                QString::number(corner == 1 || corner == 2 ? 5 : 0),
+                QString::number(6 * b + (corner >= 2 ? 5 : 0)), v < 4 ? "-2.5" : "2.5"};
+        }
+        shapes.boxes.push_back(box);
+    }
+    panel->SetShapes(shapes);
+    ClickStart();
+    const QByteArray many = Picture();
+    int changes = 0;
+    QObject::connect(panel->EditAlfa, &QLineEdit::textChanged, [&] { ++changes; });
+    Press({100, 250});
+    for (int round = 1; round <= 3; ++round) {
+        for (int x = 1; x <= 20; ++x)
+            MoveTo({100 + 20 * (round - 1) + x, 250}, false);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(changes, round);
+        EXPECT_EQ(panel->EditAlfa->text(), QString::number(20 - 10 * round));
+    }
+    Release({160, 250});
+    EXPECT_EQ(changes, 3);
+    EXPECT_NE(Picture(), many);
+    ExpectStartChangesNothing("coalesced moves of a thousand boxes");
 }
 
 TEST_F(GestureTest, AClickWithoutMovingChangesNothing) {
