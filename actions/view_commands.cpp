@@ -358,6 +358,10 @@ void ViewCommands::AskPrint() {
 bool ViewCommands::Print(QPrinter& printer) {
     const platform::Raster& raster = Draw3D->Image->Picture();
     const PictureChoice choice = RememberedPictureChoice(QSize(raster.Width(), raster.Height()));
+    if (const std::optional<QString> incomplete = IncompleteDrawing(*Draw3D)) {
+        ShowError(QStringLiteral("The picture cannot be printed: %1").arg(*incomplete));
+        return false;
+    }
     QPainter painter;
     if (!painter.begin(&printer)) {
         ShowError(QStringLiteral("The picture cannot be printed: the printer did not start"));

@@ -327,13 +327,18 @@ void TDraw3D::DrawScene(const TSceneView& scene) {
     try {
         if (Guides) {
             PrepareMapping();
+            Drawn.SetShape(TDrawnPaths::kGuidesShape);
             DrawGuides(mapping_, tracer_, pen_, Image->GetCanvas(), Drawn, raster.Width(),
                        raster.Height(), scene.boxes, scene.boxCount, Labels);
         }
-        for (int i = 0; i < scene.gridCount; ++i)
+        for (int i = 0; i < scene.gridCount; ++i) {
+            Drawn.SetShape(TDrawnPaths::GridShape(i));
             DrawGridLines(scene.grids[i], scene.gridColors[i]);
-        for (int i = 0; i < scene.boxCount; ++i)
+        }
+        for (int i = 0; i < scene.boxCount; ++i) {
+            Drawn.SetShape(i);
             DrawBoxEdges(scene.boxes[i], scene.boxColors[i]);
+        }
     } catch (...) {
         // A drawing that faulted has no names: the guides' were recorded before the edges.
         Drawn.ClearLabels();

@@ -1,10 +1,39 @@
 #include "drawn_paths.h"
 
+#include <algorithm>
+
+TDrawnPaths::TDrawnPaths()
+    : paths_(std::make_unique<Path[]>(kMaxPaths)),
+      points_(std::make_unique<TPoint2D[]>(kMaxPoints)) {}
+
+TDrawnPaths::TDrawnPaths(const TDrawnPaths& other) : TDrawnPaths() {
+    *this = other;
+}
+
+TDrawnPaths& TDrawnPaths::operator=(const TDrawnPaths& other) {
+    if (this == &other)
+        return *this;
+    std::copy(other.paths_.get(), other.paths_.get() + other.pathCount_, paths_.get());
+    std::copy(other.points_.get(), other.points_.get() + other.pointCount_, points_.get());
+    pathCount_ = other.pathCount_;
+    pointCount_ = other.pointCount_;
+    full_ = other.full_;
+    overflowed_ = other.overflowed_;
+    shape_ = other.shape_;
+    std::copy(other.circles_, other.circles_ + other.circleCount_, circles_);
+    circleCount_ = other.circleCount_;
+    std::copy(other.labels_, other.labels_ + other.labelCount_, labels_);
+    labelCount_ = other.labelCount_;
+    return *this;
+}
+
 void TDrawnPaths::Begin(double x, double y, std::uint32_t color) {
     full_ = pathCount_ == kMaxPaths || pointCount_ == kMaxPoints;
-    if (full_)
+    if (full_) {
+        overflowed_ = true;
         return;
-    paths_[pathCount_++] = Path{pointCount_, 0, color};
+    }
+    paths_[pathCount_++] = Path{pointCount_, 0, color, shape_};
     Add(x, y);
 }
 
@@ -13,6 +42,7 @@ void TDrawnPaths::Add(double x, double y) {
         return;
     if (pointCount_ == kMaxPoints) {
         full_ = true;
+        overflowed_ = true;
         return;
     }
     points_[pointCount_++] = TPoint2D{x, y};
@@ -22,12 +52,16 @@ void TDrawnPaths::Add(double x, double y) {
 void TDrawnPaths::AddCircle(double x, double y, double radius, std::uint32_t color) {
     if (circleCount_ < kMaxCircles)
         circles_[circleCount_++] = Circle{x, y, radius, color};
+    else
+        overflowed_ = true;
 }
 
 void TDrawnPaths::AddLabel(const char* text, double x, double y, int sideX, int sideY, double gap,
                            double size, std::uint32_t color) {
-    if (labelCount_ == kMaxLabels)
+    if (labelCount_ == kMaxLabels) {
+        overflowed_ = true;
         return;
+    }
     Label& label = labels_[labelCount_++];
     int n = 0;
     for (; n < Label::kMaxText && text[n] != 0; ++n)

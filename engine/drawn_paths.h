@@ -2,23 +2,30 @@
 // The lines a picture shows, kept as the engine draws them: polylines through the samples in
 // picture coordinates before rounding, small circles and the labels beside them, so that they can
 // be written out as vectors. Fixed storage: recording never allocates, and what does not fit is
-// left out, never written past.
+// left out, never written past, and said to be.
 
 #include <cstdint>
+#include <memory>
 
 #include "geometry_types.h"
 
 class TDrawnPaths {
 public:
-    // Room for the 12 edges at the most samples an edge may have, and for lines drawn beside
-    // them.
-    static constexpr int kMaxPoints = 16384;
-    static constexpr int kMaxPaths = 1024;
+    // Room for about 1,300 boxes of 21 samples an edge, or a grid of 1,000 lines each way with
+    // boxes around it; 4 MB, taken once when the record is made.
+    static constexpr int kMaxPoints = 262144;
+    static constexpr int kMaxPaths = 16384;
+
+    // What a path belongs to: a box by its place in the scene from 0, a grid by GridShape, or
+    // the guides.
+    static constexpr int kGuidesShape = -1;
+    static constexpr int GridShape(int grid) { return -2 - grid; }
 
     struct Path {
         int first = 0;           // index of its first point
         int count = 0;           // points in it; a path of fewer than 2 shows nothing
         std::uint32_t color = 0; // red + 256 * green + 65536 * blue
+        int shape = 0;           // the box, grid or guides it belongs to
     };
 
     // A circle drawn as such (a small mark), in picture coordinates.
@@ -55,14 +62,25 @@ public:
     };
     static constexpr int kMaxLabels = 64;
 
-    // Forgets every path, circle and label.
+    TDrawnPaths();
+    // A copy holds the same record in storage of its own.
+    TDrawnPaths(const TDrawnPaths& other);
+    TDrawnPaths& operator=(const TDrawnPaths& other);
+
+    // Forgets every path, circle and label; what follows belongs to box 0.
     void Clear() {
         pathCount_ = 0;
         pointCount_ = 0;
         full_ = false;
+        overflowed_ = false;
         circleCount_ = 0;
         labelCount_ = 0;
+        shape_ = 0;
     }
+    // The box, grid or guides that the paths begun from now on belong to.
+    void SetShape(int shape) { shape_ = shape; }
+    // Whether anything drawn since Clear found no room and was left out.
+    bool Overflowed() const { return overflowed_; }
     // Forgets the labels only.
     void ClearLabels() { labelCount_ = 0; }
     // Starts a new path at (x, y): picture column and row, pixel (c, r) at (c, r).
@@ -87,11 +105,13 @@ public:
     const Label& LabelAt(int i) const { return labels_[i]; }
 
 private:
-    Path paths_[kMaxPaths];
-    TPoint2D points_[kMaxPoints];
+    std::unique_ptr<Path[]> paths_;
+    std::unique_ptr<TPoint2D[]> points_;
     int pathCount_ = 0;
     int pointCount_ = 0;
     bool full_ = false; // the current path found no room; its further points are dropped
+    bool overflowed_ = false;
+    int shape_ = 0;
     Circle circles_[kMaxCircles];
     int circleCount_ = 0;
     Label labels_[kMaxLabels];

@@ -19,10 +19,23 @@ std::optional<PictureFormat> PictureFormatOf(const QString& path) {
     return std::nullopt;
 }
 
+std::optional<QString> IncompleteDrawing(const TDraw3D& view) {
+    if (!view.Drawn.Overflowed())
+        return std::nullopt;
+    return QStringLiteral("the drawing has more lines than a picture of vectors holds (%1 lines "
+                          "of %2 points in all); it can be saved as a PNG in the plain style, "
+                          "one pixel wide without antialiasing")
+        .arg(TDrawnPaths::kMaxPaths)
+        .arg(TDrawnPaths::kMaxPoints);
+}
+
 std::optional<QString> WritePictureFile(const QString& path, PictureFormat format,
                                         const TDraw3D& view, const PictureStyle& style,
                                         const PageOptions& page) {
     const platform::Raster& raster = view.Image->Picture();
+    if (format != PictureFormat::Png || !style.Plain())
+        if (std::optional<QString> incomplete = IncompleteDrawing(view))
+            return incomplete;
     if (format == PictureFormat::Pdf)
         return platform::WriteWholeFile(
             path, PdfDocument(view.Drawn, raster.Width(), raster.Height(), style, page));

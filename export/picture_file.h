@@ -15,8 +15,13 @@ enum class PictureFormat { Png, Svg, Pdf };
 std::optional<PictureFormat> PictureFormatOf(const QString& path);
 
 // Writes a view's picture all at once: PNG as its raster in the plain style, else painted from its
-// recorded drawing in the style; SVG as its recorded drawing; PDF as that drawing on a page. On
-// failure the file that was there is left untouched; returns the reason.
+// recorded drawing in the style; SVG as its recorded drawing; PDF as that drawing on a page. A
+// drawing that is not whole is refused for all but the plain PNG. On failure the file that was
+// there is left untouched; returns the reason.
+// Why a view's recorded drawing cannot be painted or written as vectors: more lines than the
+// record holds were drawn, and some were left out of it. Nothing when it is whole.
+std::optional<QString> IncompleteDrawing(const TDraw3D& view);
+
 std::optional<QString> WritePictureFile(const QString& path, PictureFormat format,
                                         const TDraw3D& view, const PictureStyle& style = {},
                                         const PageOptions& page = {});

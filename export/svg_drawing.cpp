@@ -44,7 +44,28 @@ QByteArray SvgDrawing(const TDrawnPaths& drawn, int width, int height, double li
     xml.writeAttribute(QStringLiteral("stroke-width"), Number(lineWidth));
     xml.writeAttribute(QStringLiteral("stroke-linejoin"), QStringLiteral("round"));
     xml.writeAttribute(QStringLiteral("stroke-linecap"), QStringLiteral("round"));
-    // The marks first: they are guides, and the edges are drawn over them.
+    // One group for each box, grid and the guides, named and stroked in their colour, so that an
+    // editor can pick a box out whole. The marks first: they are guides, and the edges are drawn
+    // over them.
+    bool grouped = false;
+    int groupShape = 0;
+    const auto openGroup = [&](int shape, std::uint32_t color) {
+        if (grouped)
+            xml.writeEndElement(); // g
+        grouped = true;
+        groupShape = shape;
+        xml.writeStartElement(QStringLiteral("g"));
+        if (shape == TDrawnPaths::kGuidesShape) {
+            xml.writeAttribute(QStringLiteral("id"), QStringLiteral("guides"));
+            return;
+        }
+        xml.writeAttribute(QStringLiteral("id"), shape >= 0
+                                                     ? QStringLiteral("box-%1").arg(shape + 1)
+                                                     : QStringLiteral("grid-%1").arg(-1 - shape));
+        xml.writeAttribute(QStringLiteral("stroke"), ColorText(color));
+    };
+    if (drawn.CircleCount() > 0)
+        openGroup(TDrawnPaths::kGuidesShape, 0);
     for (int c = 0; c < drawn.CircleCount(); ++c) {
         const TDrawnPaths::Circle& circle = drawn.CircleAt(c);
         xml.writeEmptyElement(QStringLiteral("circle"));
@@ -57,6 +78,8 @@ QByteArray SvgDrawing(const TDrawnPaths& drawn, int width, int height, double li
         const TDrawnPaths::Path& path = drawn.PathAt(p);
         if (path.count < 2)
             continue;
+        if (!grouped || path.shape != groupShape)
+            openGroup(path.shape, path.color);
         QString points;
         for (int i = path.first; i < path.first + path.count; ++i) {
             const TPoint2D& point = drawn.PointAt(i);
@@ -68,7 +91,9 @@ QByteArray SvgDrawing(const TDrawnPaths& drawn, int width, int height, double li
         xml.writeAttribute(QStringLiteral("points"), points);
         xml.writeAttribute(QStringLiteral("stroke"), ColorText(path.color));
     }
-    xml.writeEndElement(); // g
+    if (grouped)
+        xml.writeEndElement(); // g
+    xml.writeEndElement();     // g
     // The names last, over the lines. Each text stands at its anchor and is moved beside it by
     // dx and dy, so that x and y say which point it names.
     for (int k = 0; k < drawn.LabelCount(); ++k) {

@@ -61,6 +61,14 @@ void TSharpPicture::Draw(TDraw3D& shown, const TPictureValues* values) {
         drawing_ = &TraceAtDevicePixels(shown, values, width, height);
     else
         device_.reset();
+    if (drawing_->Overflowed()) {
+        // Painted from a record that left lines out, the sharp picture would lose boxes: the
+        // raster, which has every line, is shown instead.
+        image.SetShowsSharp(false);
+        image.SharpPicture() = QImage();
+        image.MarkForRepaint();
+        return;
+    }
     QImage& picture = image.SharpPicture();
     if (picture.width() != width || picture.height() != height)
         picture = QImage(width, height, QImage::Format_RGB32);

@@ -521,13 +521,16 @@ TEST_F(CommandLineTest, RenderedSvgFollowsTheRenderedPng) {
 
 // --labels names the vertices: in the SVG as texts at the vertices' images, where the edges begin
 // and end; in the PNG, plain or painted, as letters over the picture. Without it nothing changes.
-// --render draws every box of a scene in its colour, and the SVG holds each box's edges in it.
+// --render draws every box of a scene in its colour, and the SVG holds each box's edges in it,
+// in a group of the box's own with its colour, after the grid's group.
 TEST_F(CommandLineTest, RenderedScenesHoldEveryBoxInItsColour) {
     Scene scene = TakeScene(*panel, *Draw3D);
     SceneBox blue{scene.vertices(), QColor(0, 0, 255)};
     for (auto& vertex : blue.vertices)
         vertex[0] = QString::number(vertex[0].toDouble() - 7);
     scene.boxes.push_back(blue);
+    scene.grids.push_back(
+        {TGridPlane::XY, QStringLiteral("-2.5"), QStringLiteral("1"), 3, QColor(0, 160, 0)});
     ASSERT_FALSE(WriteSceneFile(FilePath("two.spherebox"), scene));
     for (const char* name : {"two.png", "two.svg"})
         ASSERT_EQ(
@@ -544,15 +547,63 @@ TEST_F(CommandLineTest, RenderedScenesHoldEveryBoxInItsColour) {
     QFile svg(FilePath("two.svg"));
     ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&svg);
-    QStringList strokes;
-    while (!xml.atEnd())
-        if (xml.readNext() == QXmlStreamReader::StartElement &&
-            xml.name() == QLatin1String("polyline"))
-            strokes << xml.attributes().value("stroke").toString().toLower();
+    // Each polyline as "group id, group stroke, own stroke"; groups in the order they open.
+    QStringList lines;
+    QStringList groups;
+    QString group;
+    QString groupStroke;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("g") && xml.attributes().hasAttribute("id")) {
+            group = xml.attributes().value("id").toString();
+            groupStroke = xml.attributes().value("stroke").toString().toLower();
+            groups << group;
+        } else if (xml.name() == QLatin1String("polyline")) {
+            lines << group + QLatin1Char(' ') + groupStroke + QLatin1Char(' ') +
+                         xml.attributes().value("stroke").toString().toLower();
+        }
+    }
     EXPECT_FALSE(xml.hasError());
-    EXPECT_EQ(strokes.count(QStringLiteral("#ff0000")), 12) << strokes.join(' ').toStdString();
-    EXPECT_EQ(strokes.count(QStringLiteral("#0000ff")), 12) << strokes.join(' ').toStdString();
-    EXPECT_EQ(strokes.size(), 24);
+    EXPECT_EQ(groups, (QStringList{"grid-1", "box-1", "box-2"}));
+    EXPECT_EQ(lines.count(QStringLiteral("grid-1 #00a000 #00a000")), 6)
+        << lines.join('|').toStdString();
+    EXPECT_EQ(lines.count(QStringLiteral("box-1 #ff0000 #ff0000")), 12)
+        << lines.join('|').toStdString();
+    EXPECT_EQ(lines.count(QStringLiteral("box-2 #0000ff #0000ff")), 12)
+        << lines.join('|').toStdString();
+    EXPECT_EQ(lines.size(), 30);
+}
+
+// A scene of more lines than a picture of vectors holds draws every box into the plain PNG, and
+// the SVG, PDF and painted PNG, which would leave boxes out, are refused and not written.
+TEST_F(CommandLineTest, AVectorPictureThatCannotHoldEveryLineIsRefused) {
+    Scene scene = TakeScene(*panel, *Draw3D);
+    const SceneBox first = scene.boxes[0];
+    // Cubes a tenth of the start-up one's size in a square 40 x 40, more than 16384 lines.
+    for (int b = 1; b < 1600; ++b) {
+        SceneBox box = first;
+        for (auto& vertex : box.vertices) {
+            vertex[0] = QString::number(vertex[0].toDouble() / 10 + (b % 40) * 0.6 - 12);
+            vertex[1] = QString::number(vertex[1].toDouble() / 10 + (b / 40) * 0.6 - 12);
+            vertex[2] = QString::number(vertex[2].toDouble() / 10);
+        }
+        scene.boxes.push_back(box);
+    }
+    ASSERT_FALSE(WriteSceneFile(FilePath("many.spherebox"), scene));
+    const QStringList view = {"--scene", FilePath("many.spherebox"), "--window", "-20,20,-20"};
+    EXPECT_EQ(RunProgram(QStringList{"--render", FilePath("many.png")} + view).code, 0);
+    EXPECT_TRUE(QFile::exists(FilePath("many.png")));
+    for (const QStringList& options :
+         {QStringList{"--render", FilePath("many.svg")},
+          QStringList{"--render", FilePath("many.pdf")},
+          QStringList{"--render", FilePath("wide.png"), "--line-width", "2"}}) {
+        const Outcome run = RunProgram(options + view);
+        EXPECT_NE(run.code, 0) << options.join(' ').toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("more lines than a picture of vectors holds")))
+            << run.err.toStdString();
+        EXPECT_FALSE(QFile::exists(options[1])) << options[1].toStdString();
+    }
 }
 
 TEST_F(CommandLineTest, LabelsNameTheVerticesInSvgAndPng) {
@@ -711,7 +762,8 @@ TEST_F(CommandLineTest, AntialiasedAndWideLinesCoverTheSamples) {
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
-        if (xml.name() == QLatin1String("g"))
+        // The outer group sets the width for the groups of boxes inside it.
+        if (xml.name() == QLatin1String("g") && xml.attributes().hasAttribute("stroke-width"))
             strokeWidth = xml.attributes().value("stroke-width").toString();
         if (xml.name() != QLatin1String("polyline"))
             continue;

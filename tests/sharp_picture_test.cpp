@@ -214,3 +214,25 @@ TEST_F(SharpPictureTest, AFaultIsReportedOnceAndTheSharpPictureStopsToo) {
 }
 
 } // namespace
+
+// A scene of more lines than the record holds would lose boxes in the sharp picture: the raster,
+// which has every line, is shown instead, and the sharp picture comes back with a smaller scene.
+TEST_F(SharpPictureTest, AnOverfullDrawingShowsTheRaster) {
+    panel->SetSharp(true, TSharpPicture::kDevicePixel);
+    const SceneShapes one = panel->Shapes();
+    SceneShapes many = one;
+    // Grids of 1,000 lines each way: nine of them are more lines than the record holds.
+    for (int g = 0; g < 9; ++g)
+        many.grids.push_back({TGridPlane::XY, QString::number(-3 - g), QStringLiteral("0.01"),
+                              1000, QColor(192, 192, 192)});
+    panel->SetShapes(many);
+    ClickStart();
+    EXPECT_TRUE(Draw3D->Drawn.Overflowed());
+    EXPECT_FALSE(Draw3D->Image->ShowsSharp());
+    EXPECT_TRUE(Sharp().isNull());
+
+    panel->SetShapes(one);
+    ClickStart();
+    EXPECT_FALSE(Draw3D->Drawn.Overflowed());
+    EXPECT_TRUE(Draw3D->Image->ShowsSharp());
+}
