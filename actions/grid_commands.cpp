@@ -11,7 +11,7 @@
 
 GridCommands::GridCommands(QMenu& menu, StepRecorder record, GridEditor edit, QObject* parent)
     : QObject(parent), record_(std::move(record)), editGrids_(std::move(edit)) {
-    menu_ = menu.addMenu(QStringLiteral("G&rids"));
+    menu_ = menu.addMenu(QStringLiteral("Gri&ds"));
     floor_ = platform::MakeWindowAction(QStringLiteral("Add &Floor Grid"),
                                         QKeySequence(Qt::CTRL | Qt::Key_G), this);
     walls_ = platform::MakeWindowAction(QStringLiteral("Add &Walls"),

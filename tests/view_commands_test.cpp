@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSet>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -310,7 +311,7 @@ TEST_F(ViewCommandsTest, TheMenuHoldsTheCommandsWithTheirShortcuts) {
                                                             "L&abels|L",
                                                             "Whole &Sphere|W",
                                                             "&Boxes|",
-                                                            "G&rids|",
+                                                            "Gri&ds|",
                                                             "|",
                                                             "&Fit to Window|F",
                                                             "Full Scr&een|F11",
@@ -1379,6 +1380,28 @@ protected:
 
     TViewGestures* gestures = nullptr;
 };
+
+// Every item of the menu and of each submenu has an access key of its own there, Undo and Redo
+// included: a letter two items share only moves between them and runs neither.
+TEST_F(BoxCommandsTest, AccessKeysAreUniqueInEveryMenu) {
+    std::vector<const QMenu*> menus{commands->ContextMenu()};
+    for (std::size_t m = 0; m < menus.size(); ++m) {
+        QSet<QChar> keys;
+        for (const QAction* action : menus[m]->actions()) {
+            if (action->isSeparator())
+                continue;
+            const QString text = action->text();
+            const qsizetype at = text.indexOf(QLatin1Char('&'));
+            ASSERT_TRUE(at >= 0 && at + 1 < text.size()) << text.toStdString();
+            const QChar key = text[at + 1].toLower();
+            EXPECT_FALSE(keys.contains(key)) << text.toStdString() << " shares its access key";
+            keys.insert(key);
+            if (action->menu())
+                menus.push_back(action->menu());
+        }
+    }
+    EXPECT_GE(menus.size(), 5u);
+}
 
 // Add Box puts a copy of the current box its own width further along x, in the next colour,
 // makes it current with its texts in the fields, draws both at once, and is one step that undo

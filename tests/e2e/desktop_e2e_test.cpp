@@ -1398,6 +1398,68 @@ TEST_F(ProgramTest, InsertAddsABoxAndUndoTakesItBack) {
     WaitForPicture(one, false, "boxes-undone");
 }
 
+// Waits until the picture holds still with more than `least` pixels of the grids' light grey;
+// returns it.
+QImage WaitForGreyLines(int least, const char* when) {
+    QImage last, now;
+    const bool settled = WaitUntil([&] {
+        now = PictureShot();
+        const bool still = !now.isNull() && now == last;
+        last = now;
+        return still && PixelsOf(now, qRgb(192, 192, 192)) > least;
+    });
+    EXPECT_TRUE(settled) << when;
+    if (!settled)
+        KeepScreenshot(Screenshot(), when);
+    return now;
+}
+
+// From the keyboard alone: the menu key, D for Grids and F for Add Floor Grid put a light grey
+// floor under the box; Ctrl+E opens the grid dialog, where Alt+S and Alt+L with half the spacing
+// and twice the lines, then Return, draw the floor as wide and twice as fine; Ctrl+Z twice takes
+// back both steps, picture and all.
+TEST_F(ProgramTest, TheGridsMenuAddsAFloorTheDialogEditsItAndUndoTakesThemBack) {
+    const auto focusView = [] { DragPicture({400, 100}, {400, 100}); };
+    focusView();
+    const QImage blank = PictureShot();
+    TypeIntoField(kEditBeta, QStringLiteral("30"));
+    Key(QStringLiteral("Return"));
+    focusView();
+    const QImage one = WaitForPicture(blank, true, "grids-one");
+    ASSERT_EQ(PixelsOf(one, qRgb(192, 192, 192)), 0);
+    const std::optional<QString> viewId = WaitForWindow(kViewTitle);
+    ASSERT_TRUE(viewId);
+
+    StrikeKey(QStringLiteral("Menu"));
+    const QImage menu = WaitForPicture(one, true, "grids-menu");
+    StrikeKey(QStringLiteral("d"));
+    WaitForPicture(menu, true, "grids-submenu");
+    StrikeKey(QStringLiteral("f"));
+    const QImage floor = WaitForGreyLines(500, "grids-floor");
+    EXPECT_GT(PixelsOf(floor, kRed), 100);
+
+    StrikeKey(QStringLiteral("ctrl+e"));
+    ASSERT_TRUE(WaitUntil([] { return !VisibleWindows(QStringLiteral("Grids")).empty(); }))
+        << "the grid dialog did not come";
+    StrikeKey(QStringLiteral("alt+s"));
+    Key(QStringLiteral("ctrl+a"));
+    Xdotool({QStringLiteral("type"), QStringLiteral("--"), QStringLiteral("0.5")});
+    StrikeKey(QStringLiteral("alt+l"));
+    Key(QStringLiteral("ctrl+a"));
+    Xdotool({QStringLiteral("type"), QStringLiteral("--"), QStringLiteral("25")});
+    StrikeKey(QStringLiteral("Return"));
+    WaitForGreyLines(PixelsOf(floor, qRgb(192, 192, 192)) * 3 / 2, "grids-fine");
+    EXPECT_TRUE(WaitUntil([] { return VisibleWindows(QStringLiteral("Grids")).empty(); }))
+        << "the grid dialog stayed";
+    // Without a window manager nobody gives the keys back to the view.
+    focusView();
+
+    StrikeKey(QStringLiteral("ctrl+z"));
+    WaitForPicture(floor, false, "grids-undo-edit");
+    StrikeKey(QStringLiteral("ctrl+z"));
+    WaitForPicture(one, false, "grids-undo-floor");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
