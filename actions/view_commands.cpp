@@ -37,6 +37,7 @@
 #include "scene_file.h"
 #include "scene_panel.h"
 #include "view_gestures.h"
+#include "whole_drawing.h"
 #include "whole_sphere.h"
 #include "window_action.h"
 
@@ -97,6 +98,24 @@ std::optional<double> LensKOf(TProjection projection) {
     default:
         return std::nullopt;
     }
+}
+
+// A picture drawn anew in a view of its own, with every line it draws gathered.
+struct DrawnAnew {
+    std::unique_ptr<TDraw3D> view;
+    std::unique_ptr<TWholeDrawing> whole; // ends before the view it gathers from
+};
+
+// Draws the panel's picture anew at `size`, with the top edge that keeps its proportions when
+// `deriveTop`; returns the fault's text when it cannot.
+std::optional<std::string> DrawAnew(QSize size, bool deriveTop, DrawnAnew& anew) {
+    return platform::CatchError([&] {
+        anew.view = std::make_unique<TDraw3D>();
+        anew.whole = std::make_unique<TWholeDrawing>(anew.view->Drawn);
+        anew.view->CopyChoices(*Draw3D);
+        anew.view->SetImageSize(size.width(), size.height());
+        Control_Panel->DrawInto(*anew.view, deriveTop);
+    });
 }
 
 } // namespace
@@ -319,18 +338,15 @@ bool ViewCommands::SavePicture(const QString& path, PictureFormat format,
     const QString failure = QStringLiteral("The picture cannot be saved to \"%1\": %2");
     const QSize shown(Draw3D->Image->Picture().Width(), Draw3D->Image->Picture().Height());
     // Another size is drawn anew there, in a view of its own, so that its curves are traced at
-    // its own pixels; the view window stays as it is.
-    std::unique_ptr<TDraw3D> sized;
-    if (choice.size != shown) {
+    // its own pixels; so is a drawing of more lines than the view window's record holds, gathered
+    // whole. The view window stays as it is.
+    DrawnAnew anew;
+    if (choice.size != shown || Draw3D->Drawn.Overflowed()) {
         const bool otherProportions = static_cast<qint64>(choice.size.width()) * shown.height() !=
                                       static_cast<qint64>(choice.size.height()) * shown.width();
         // A large raster may not find its memory: that too is a failure to say, not to throw.
-        if (const std::optional<std::string> fault = platform::CatchError([&] {
-                sized = std::make_unique<TDraw3D>();
-                sized->CopyChoices(*Draw3D);
-                sized->SetImageSize(choice.size.width(), choice.size.height());
-                Control_Panel->DrawInto(*sized, otherProportions);
-            })) {
+        if (const std::optional<std::string> fault =
+                DrawAnew(choice.size, otherProportions, anew)) {
             ShowError(failure.arg(path, QString::fromStdString(*fault)));
             return false;
         }
@@ -338,7 +354,9 @@ bool ViewCommands::SavePicture(const QString& path, PictureFormat format,
     const PageOptions page{
         choice.page, choice.caption ? SceneCaption(TakeScene(*Control_Panel, *Draw3D)) : QString()};
     if (const std::optional<QString> error =
-            WritePictureFile(path, format, sized ? *sized : *Draw3D, choice.style, page)) {
+            anew.view
+                ? WritePictureFile(path, format, *anew.view, choice.style, page, anew.whole.get())
+                : WritePictureFile(path, format, *Draw3D, choice.style, page)) {
         ShowError(failure.arg(path, *error));
         return false;
     }
@@ -358,10 +376,17 @@ void ViewCommands::AskPrint() {
 bool ViewCommands::Print(QPrinter& printer) {
     const platform::Raster& raster = Draw3D->Image->Picture();
     const PictureChoice choice = RememberedPictureChoice(QSize(raster.Width(), raster.Height()));
-    if (const std::optional<QString> incomplete = IncompleteDrawing(*Draw3D)) {
-        ShowError(QStringLiteral("The picture cannot be printed: %1").arg(*incomplete));
-        return false;
-    }
+    // A drawing of more lines than the view window's record holds is drawn anew, gathered whole.
+    DrawnAnew anew;
+    if (Draw3D->Drawn.Overflowed())
+        if (const std::optional<std::string> fault =
+                DrawAnew(QSize(raster.Width(), raster.Height()), false, anew)) {
+            ShowError(QStringLiteral("The picture cannot be printed: %1")
+                          .arg(QString::fromStdString(*fault)));
+            return false;
+        }
+    const TPathRecord& drawing =
+        anew.whole ? static_cast<const TPathRecord&>(*anew.whole) : Draw3D->Drawn;
     QPainter painter;
     if (!painter.begin(&printer)) {
         ShowError(QStringLiteral("The picture cannot be printed: the printer did not start"));
@@ -369,7 +394,7 @@ bool ViewCommands::Print(QPrinter& printer) {
     }
     // The page as a PDF has it: lines as wide as on the picture, smooth, and the caption.
     PaintOnPage(painter, QRectF(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size()),
-                Draw3D->Drawn, raster.Width(), raster.Height(), {true, choice.style.lineWidth},
+                drawing, raster.Width(), raster.Height(), {true, choice.style.lineWidth},
                 choice.caption ? SceneCaption(TakeScene(*Control_Panel, *Draw3D)) : QString());
     if (!painter.end()) {
         ShowError(QStringLiteral("The picture could not be printed to the end"));

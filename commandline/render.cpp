@@ -8,6 +8,7 @@
 #include "scene_caption.h"
 #include "scene_file.h"
 #include "scene_panel.h"
+#include "whole_drawing.h"
 
 namespace {
 
@@ -63,6 +64,8 @@ int RenderPicture(const CommandLine& command) {
             }
     }
 
+    // Every line, however many, reaches the file.
+    const TWholeDrawing whole(Draw3D->Drawn);
     // The very command the Start button runs.
     if (const std::optional<std::string> fault =
             platform::CatchError([] { Control_Panel->BoxConstruct(); })) {
@@ -70,9 +73,9 @@ int RenderPicture(const CommandLine& command) {
         return kExitFault;
     }
     const PictureFormat format = PictureFormatOf(command.renderPath).value_or(PictureFormat::Png);
-    if (const std::optional<QString> error =
-            WritePictureFile(command.renderPath, format, *Draw3D, command.style,
-                             {command.page, SceneCaption(TakeScene(*Control_Panel, *Draw3D))})) {
+    if (const std::optional<QString> error = WritePictureFile(
+            command.renderPath, format, *Draw3D, command.style,
+            {command.page, SceneCaption(TakeScene(*Control_Panel, *Draw3D))}, &whole)) {
         PrintErrorLine(QStringLiteral("cannot write %1: %2").arg(command.renderPath, *error));
         return kExitRefused;
     }

@@ -28,6 +28,8 @@ TDrawnPaths& TDrawnPaths::operator=(const TDrawnPaths& other) {
 }
 
 void TDrawnPaths::Begin(double x, double y, std::uint32_t color) {
+    if (sink_ && (pathCount_ == kMaxPaths || pointCount_ == kMaxPoints))
+        HandOver();
     full_ = pathCount_ == kMaxPaths || pointCount_ == kMaxPoints;
     if (full_) {
         overflowed_ = true;
@@ -41,12 +43,26 @@ void TDrawnPaths::Add(double x, double y) {
     if (full_ || pathCount_ == 0)
         return;
     if (pointCount_ == kMaxPoints) {
-        full_ = true;
-        overflowed_ = true;
-        return;
+        if (!sink_) {
+            full_ = true;
+            overflowed_ = true;
+            return;
+        }
+        // The path goes on in the next part from its last point: handed over, it loses no piece.
+        const Path current = paths_[pathCount_ - 1];
+        const TPoint2D last = points_[pointCount_ - 1];
+        HandOver();
+        paths_[pathCount_++] = Path{0, 1, current.color, current.shape};
+        points_[pointCount_++] = last;
     }
     points_[pointCount_++] = TPoint2D{x, y};
     ++paths_[pathCount_ - 1].count;
+}
+
+void TDrawnPaths::HandOver() {
+    sink_->TakePaths(*this);
+    pathCount_ = 0;
+    pointCount_ = 0;
 }
 
 void TDrawnPaths::AddCircle(double x, double y, double radius, std::uint32_t color) {

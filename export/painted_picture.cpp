@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-QImage PaintedPicture(const TDrawnPaths& drawn, int width, int height, const PictureStyle& style) {
+QImage PaintedPicture(const TPathRecord& drawn, int width, int height, const PictureStyle& style) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);

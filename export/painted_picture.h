@@ -6,7 +6,7 @@
 #include <QImage>
 
 #include "drawing_painter.h"
-#include "drawn_paths.h"
+#include "path_record.h"
 
 // The largest picture drawn into a file: a side, and all of it (about 200 MB of pixels).
 inline constexpr int kMaxPictureSide = 16384;
@@ -17,4 +17,4 @@ inline constexpr double kMaxLineWidth = 100;
 // A white picture of width x height pixels with the recorded circles, then the paths and then the
 // labels painted in their colours, through the unrounded samples: a sample at picture coordinates
 // (x, y) lies at the centre of the pixel it rounds to, (x + 0.5, y + 0.5).
-QImage PaintedPicture(const TDrawnPaths& drawn, int width, int height, const PictureStyle& style);
+QImage PaintedPicture(const TPathRecord& drawn, int width, int height, const PictureStyle& style);

@@ -19,7 +19,7 @@ QPageLayout PageLayoutFor(const QPageSize& size, int width, int height) {
                        QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
 }
 
-void PaintOnPage(QPainter& painter, const QRectF& area, const TDrawnPaths& drawn, int width,
+void PaintOnPage(QPainter& painter, const QRectF& area, const TPathRecord& drawn, int width,
                  int height, const PictureStyle& style, const QString& caption) {
     painter.save();
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -48,7 +48,7 @@ void PaintOnPage(QPainter& painter, const QRectF& area, const TDrawnPaths& drawn
     painter.restore();
 }
 
-QByteArray PdfDocument(const TDrawnPaths& drawn, int width, int height, const PictureStyle& style,
+QByteArray PdfDocument(const TPathRecord& drawn, int width, int height, const PictureStyle& style,
                        const PageOptions& page) {
     QByteArray pdf;
     QBuffer buffer(&pdf);

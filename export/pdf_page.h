@@ -6,8 +6,8 @@
 #include <QPageSize>
 #include <QString>
 
-#include "drawn_paths.h"
 #include "painted_picture.h"
+#include "path_record.h"
 
 class QPainter;
 class QRectF;
@@ -28,9 +28,9 @@ QPageLayout PageLayoutFor(const QPageSize& size, int width, int height);
 // Paints the recorded drawing of a width x height picture centred in `area` (the painter's
 // units), as large as it fits above the caption, its lines as wide as on the picture; the caption
 // in one line under it.
-void PaintOnPage(QPainter& painter, const QRectF& area, const TDrawnPaths& drawn, int width,
+void PaintOnPage(QPainter& painter, const QRectF& area, const TPathRecord& drawn, int width,
                  int height, const PictureStyle& style, const QString& caption);
 
 // A PDF document of one page with the drawing on it.
-QByteArray PdfDocument(const TDrawnPaths& drawn, int width, int height, const PictureStyle& style,
+QByteArray PdfDocument(const TPathRecord& drawn, int width, int height, const PictureStyle& style,
                        const PageOptions& page);

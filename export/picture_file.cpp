@@ -19,8 +19,8 @@ std::optional<PictureFormat> PictureFormatOf(const QString& path) {
     return std::nullopt;
 }
 
-std::optional<QString> IncompleteDrawing(const TDraw3D& view) {
-    if (!view.Drawn.Overflowed())
+std::optional<QString> IncompleteDrawing(const TPathRecord& drawing) {
+    if (!drawing.Overflowed())
         return std::nullopt;
     return QStringLiteral("the drawing has more lines than a picture of vectors holds (%1 lines "
                           "of %2 points in all); it can be saved as a PNG in the plain style, "
@@ -31,24 +31,25 @@ std::optional<QString> IncompleteDrawing(const TDraw3D& view) {
 
 std::optional<QString> WritePictureFile(const QString& path, PictureFormat format,
                                         const TDraw3D& view, const PictureStyle& style,
-                                        const PageOptions& page) {
+                                        const PageOptions& page, const TPathRecord* drawing) {
     const platform::Raster& raster = view.Image->Picture();
+    const TPathRecord& drawn = drawing ? *drawing : view.Drawn;
     if (format != PictureFormat::Png || !style.Plain())
-        if (std::optional<QString> incomplete = IncompleteDrawing(view))
+        if (std::optional<QString> incomplete = IncompleteDrawing(drawn))
             return incomplete;
     if (format == PictureFormat::Pdf)
         return platform::WriteWholeFile(
-            path, PdfDocument(view.Drawn, raster.Width(), raster.Height(), style, page));
+            path, PdfDocument(drawn, raster.Width(), raster.Height(), style, page));
     if (format == PictureFormat::Svg)
         return platform::WriteWholeFile(
-            path, SvgDrawing(view.Drawn, raster.Width(), raster.Height(), style.lineWidth));
+            path, SvgDrawing(drawn, raster.Width(), raster.Height(), style.lineWidth));
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
     const QImage image = style.Plain()
                              ? PictureImage(raster)
-                             : PaintedPicture(view.Drawn, raster.Width(), raster.Height(), style);
+                             : PaintedPicture(drawn, raster.Width(), raster.Height(), style);
     if (!writer.write(image))
         return writer.errorString();
     return platform::WriteWholeFile(path, png);

@@ -18,10 +18,15 @@ std::optional<PictureFormat> PictureFormatOf(const QString& path);
 // recorded drawing in the style; SVG as its recorded drawing; PDF as that drawing on a page. A
 // drawing that is not whole is refused for all but the plain PNG. On failure the file that was
 // there is left untouched; returns the reason.
-// Why a view's recorded drawing cannot be painted or written as vectors: more lines than the
-// record holds were drawn, and some were left out of it. Nothing when it is whole.
-std::optional<QString> IncompleteDrawing(const TDraw3D& view);
+// Why a recorded drawing cannot be painted or written as vectors: more lines than the record
+// holds were drawn, and some were left out of it. Nothing when it is whole.
+std::optional<QString> IncompleteDrawing(const TPathRecord& drawing);
 
+// Writes a view's picture all at once: PNG as its raster in the plain style, else painted from
+// `drawing` (by default the view's record) in the style; SVG as that drawing; PDF as that drawing
+// on a page. A drawing that is not whole is refused for all but the plain PNG. On failure the file
+// that was there is left untouched; returns the reason.
 std::optional<QString> WritePictureFile(const QString& path, PictureFormat format,
                                         const TDraw3D& view, const PictureStyle& style = {},
-                                        const PageOptions& page = {});
+                                        const PageOptions& page = {},
+                                        const TPathRecord* drawing = nullptr);

@@ -24,7 +24,7 @@ QString ColorText(std::uint32_t color) {
 
 } // namespace
 
-QByteArray SvgDrawing(const TDrawnPaths& drawn, int width, int height, double lineWidth) {
+QByteArray SvgDrawing(const TPathRecord& drawn, int width, int height, double lineWidth) {
     QByteArray svg;
     QXmlStreamWriter xml(&svg);
     xml.setAutoFormatting(true);
@@ -55,7 +55,7 @@ QByteArray SvgDrawing(const TDrawnPaths& drawn, int width, int height, double li
         grouped = true;
         groupShape = shape;
         xml.writeStartElement(QStringLiteral("g"));
-        if (shape == TDrawnPaths::kGuidesShape) {
+        if (shape == TPathRecord::kGuidesShape) {
             xml.writeAttribute(QStringLiteral("id"), QStringLiteral("guides"));
             return;
         }
@@ -65,9 +65,9 @@ QByteArray SvgDrawing(const TDrawnPaths& drawn, int width, int height, double li
         xml.writeAttribute(QStringLiteral("stroke"), ColorText(color));
     };
     if (drawn.CircleCount() > 0)
-        openGroup(TDrawnPaths::kGuidesShape, 0);
+        openGroup(TPathRecord::kGuidesShape, 0);
     for (int c = 0; c < drawn.CircleCount(); ++c) {
-        const TDrawnPaths::Circle& circle = drawn.CircleAt(c);
+        const TPathRecord::Circle& circle = drawn.CircleAt(c);
         xml.writeEmptyElement(QStringLiteral("circle"));
         xml.writeAttribute(QStringLiteral("cx"), Number(circle.x + 0.5));
         xml.writeAttribute(QStringLiteral("cy"), Number(circle.y + 0.5));
@@ -75,7 +75,7 @@ QByteArray SvgDrawing(const TDrawnPaths& drawn, int width, int height, double li
         xml.writeAttribute(QStringLiteral("stroke"), ColorText(circle.color));
     }
     for (int p = 0; p < drawn.PathCount(); ++p) {
-        const TDrawnPaths::Path& path = drawn.PathAt(p);
+        const TPathRecord::Path& path = drawn.PathAt(p);
         if (path.count < 2)
             continue;
         if (!grouped || path.shape != groupShape)
@@ -97,7 +97,7 @@ QByteArray SvgDrawing(const TDrawnPaths& drawn, int width, int height, double li
     // The names last, over the lines. Each text stands at its anchor and is moved beside it by
     // dx and dy, so that x and y say which point it names.
     for (int k = 0; k < drawn.LabelCount(); ++k) {
-        const TDrawnPaths::Label& label = drawn.LabelAt(k);
+        const TPathRecord::Label& label = drawn.LabelAt(k);
         xml.writeStartElement(QStringLiteral("text"));
         xml.writeAttribute(QStringLiteral("x"), Number(label.x + 0.5));
         xml.writeAttribute(QStringLiteral("y"), Number(label.y + 0.5));

@@ -3,7 +3,7 @@
 
 #include <QByteArray>
 
-#include "drawn_paths.h"
+#include "path_record.h"
 
 // An SVG of width x height user units, one unit a pixel: the recorded circles, then one polyline
 // per recorded path of two points or more, in drawing order and in their own colours, through the
@@ -12,4 +12,4 @@
 // (c, r) covers the unit square at (c, r), so a sample lies at its picture coordinates plus half
 // a unit. Lines are `lineWidth` units wide. Each recorded label follows as a `text` element at its
 // anchor (x and y, plus half a unit), moved beside it by dx and dy.
-QByteArray SvgDrawing(const TDrawnPaths& drawn, int width, int height, double lineWidth = 1);
+QByteArray SvgDrawing(const TPathRecord& drawn, int width, int height, double lineWidth = 1);

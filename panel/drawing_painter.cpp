@@ -18,12 +18,12 @@ QPen PenOf(std::uint32_t color, double width, bool squareEnds = false) {
 
 } // namespace
 
-void PaintDrawing(QPainter& painter, const TDrawnPaths& drawn, const PictureStyle& style) {
+void PaintDrawing(QPainter& painter, const TPathRecord& drawn, const PictureStyle& style) {
     painter.setRenderHint(QPainter::Antialiasing, style.antialias);
     painter.setBrush(Qt::NoBrush);
     // Guides' marks first: the edges are drawn over them.
     for (int c = 0; c < drawn.CircleCount(); ++c) {
-        const TDrawnPaths::Circle& circle = drawn.CircleAt(c);
+        const TPathRecord::Circle& circle = drawn.CircleAt(c);
         painter.setPen(PenOf(circle.color, style.lineWidth));
         painter.drawEllipse(QPointF(circle.x + 0.5, circle.y + 0.5), circle.radius, circle.radius);
     }
@@ -35,7 +35,7 @@ void PaintDrawing(QPainter& painter, const TDrawnPaths& drawn, const PictureStyl
                               painter.paintEngine()->type() == QPaintEngine::Raster;
     QPolygonF line;
     for (int p = 0; p < drawn.PathCount(); ++p) {
-        const TDrawnPaths::Path& path = drawn.PathAt(p);
+        const TPathRecord::Path& path = drawn.PathAt(p);
         if (path.count < 2)
             continue;
         line.clear();

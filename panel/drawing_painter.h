@@ -3,7 +3,7 @@
 // colours, at any line width, aliased or antialiased. What a painted picture, a page, a print
 // and the sharp picture on screen all paint; the raster the engine draws stays the plain picture.
 
-#include "drawn_paths.h"
+#include "path_record.h"
 
 class QPainter;
 
@@ -20,4 +20,4 @@ struct PictureStyle {
 // Paints the recorded circles, then the paths and then the labels with the painter, over whatever
 // it paints on, in picture coordinates: a sample at picture coordinates (x, y) lies at the centre
 // of the pixel it rounds to, (x + 0.5, y + 0.5).
-void PaintDrawing(QPainter& painter, const TDrawnPaths& drawn, const PictureStyle& style);
+void PaintDrawing(QPainter& painter, const TPathRecord& drawn, const PictureStyle& style);

@@ -19,13 +19,13 @@ QFont LabelFont(double size) {
     return font;
 }
 
-void PaintLabels(QPainter& painter, const TDrawnPaths& drawn) {
+void PaintLabels(QPainter& painter, const TPathRecord& drawn) {
     painter.save();
     // A picture's labels share one size: the font and its metrics are made once for it.
     double fontSize = -1;
     std::optional<QFontMetricsF> metrics;
     for (int k = 0; k < drawn.LabelCount(); ++k) {
-        const TDrawnPaths::Label& label = drawn.LabelAt(k);
+        const TPathRecord::Label& label = drawn.LabelAt(k);
         const QString text = QString::fromUtf8(label.text);
         if (label.size != fontSize) {
             fontSize = label.size;
@@ -46,7 +46,7 @@ void PaintLabels(QPainter& painter, const TDrawnPaths& drawn) {
     painter.restore();
 }
 
-void PaintLabels(platform::Raster& raster, const TDrawnPaths& drawn) {
+void PaintLabels(platform::Raster& raster, const TPathRecord& drawn) {
     if (drawn.LabelCount() == 0 || raster.Width() == 0 || raster.Height() == 0)
         return;
     // The raster's bytes, blue, green, red with rows padded to 4 bytes, are exactly this format:

@@ -6,7 +6,7 @@
 #include <QFont>
 #include <cstdint>
 
-#include "drawn_paths.h"
+#include "path_record.h"
 #include "raster.h"
 
 class QPainter;
@@ -20,8 +20,8 @@ QFont LabelFont(double size);
 
 // Paints every recorded label with the painter, in picture coordinates: a point recorded at
 // (x, y) lies at the centre of the pixel it rounds to, (x + 0.5, y + 0.5).
-void PaintLabels(QPainter& painter, const TDrawnPaths& drawn);
+void PaintLabels(QPainter& painter, const TPathRecord& drawn);
 
 // Paints every recorded label onto the raster's own bytes, text smoothed against what lies
 // under it; a raster without labels to paint is left untouched.
-void PaintLabels(platform::Raster& raster, const TDrawnPaths& drawn);
+void PaintLabels(platform::Raster& raster, const TPathRecord& drawn);

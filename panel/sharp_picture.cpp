@@ -7,6 +7,7 @@
 #include "drawing_painter.h"
 #include "error_box.h"
 #include "image_view.h"
+#include "whole_drawing.h"
 
 TSharpPicture::TSharpPicture() = default;
 TSharpPicture::~TSharpPicture() = default;
@@ -25,11 +26,13 @@ int DevicePixels(int logical, double ratio) {
 
 } // namespace
 
-const TDrawnPaths& TSharpPicture::TraceAtDevicePixels(const TDraw3D& shown,
+const TPathRecord& TSharpPicture::TraceAtDevicePixels(const TDraw3D& shown,
                                                       const TPictureValues* values, int width,
                                                       int height) {
-    if (!device_)
+    if (!device_) {
         device_ = std::make_unique<TDraw3D>();
+        whole_ = std::make_unique<TWholeDrawing>(device_->Drawn);
+    }
     TDraw3D& device = *device_;
     if (device.Image->Picture().Width() != width || device.Image->Picture().Height() != height)
         device.SetImageSize(width, height);
@@ -39,7 +42,7 @@ const TDrawnPaths& TSharpPicture::TraceAtDevicePixels(const TDraw3D& shown,
     // was traced up to it is shown, as on the raster. The names are painted with the lines.
     if (values)
         platform::CatchError([&] { DrawPictureValues(device, *values, false); });
-    return device.Drawn;
+    return *whole_;
 }
 
 void TSharpPicture::Draw(TDraw3D& shown, const TPictureValues* values) {
@@ -47,6 +50,7 @@ void TSharpPicture::Draw(TDraw3D& shown, const TPictureValues* values) {
     if (!on_) {
         image.SetShowsSharp(false);
         image.SharpPicture() = QImage();
+        whole_.reset();
         device_.reset();
         drawing_ = nullptr;
         return;
@@ -55,19 +59,14 @@ void TSharpPicture::Draw(TDraw3D& shown, const TPictureValues* values) {
     const int width = DevicePixels(image.width(), ratio);
     const int height = DevicePixels(image.height(), ratio);
     // At the raster's own size the raster's drawing is the one to paint: traced again, it would
-    // come out the same.
+    // come out the same, unless the raster's record had no room for every line.
     drawing_ = &shown.Drawn;
-    if (width != shown.Image->Picture().Width() || height != shown.Image->Picture().Height())
+    if (width != shown.Image->Picture().Width() || height != shown.Image->Picture().Height() ||
+        shown.Drawn.Overflowed()) {
         drawing_ = &TraceAtDevicePixels(shown, values, width, height);
-    else
+    } else {
+        whole_.reset();
         device_.reset();
-    if (drawing_->Overflowed()) {
-        // Painted from a record that left lines out, the sharp picture would lose boxes: the
-        // raster, which has every line, is shown instead.
-        image.SetShowsSharp(false);
-        image.SharpPicture() = QImage();
-        image.MarkForRepaint();
-        return;
     }
     QImage& picture = image.SharpPicture();
     if (picture.width() != width || picture.height() != height)

@@ -8,7 +8,8 @@
 #include "picture_values.h"
 
 class TDraw3D;
-class TDrawnPaths;
+class TPathRecord;
+class TWholeDrawing;
 
 class TSharpPicture {
 public:
@@ -34,16 +35,18 @@ public:
 
     // The drawing the sharp picture was last painted from: traced at the device pixels, or the
     // raster's own where they are the raster's pixels; none while it is off.
-    const TDrawnPaths* Drawing() const { return drawing_; }
+    const TPathRecord* Drawing() const { return drawing_; }
 
 private:
     // Draws `values` (or nothing) with the shown view's choices in a view of width x height
     // pixels kept for the purpose; returns its drawing.
-    const TDrawnPaths& TraceAtDevicePixels(const TDraw3D& shown, const TPictureValues* values,
+    const TPathRecord& TraceAtDevicePixels(const TDraw3D& shown, const TPictureValues* values,
                                            int width, int height);
 
     bool on_ = false;
     int lineWidth_ = kDevicePixel;
     std::unique_ptr<TDraw3D> device_;
-    const TDrawnPaths* drawing_ = nullptr;
+    // Everything device_ draws, however many lines; it ends before device_ does.
+    std::unique_ptr<TWholeDrawing> whole_;
+    const TPathRecord* drawing_ = nullptr;
 };

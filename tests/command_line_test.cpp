@@ -2,6 +2,7 @@
 // the very ones Start draws in the panel.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -575,13 +576,14 @@ TEST_F(CommandLineTest, RenderedScenesHoldEveryBoxInItsColour) {
     EXPECT_EQ(lines.size(), 30);
 }
 
-// A scene of more lines than a picture of vectors holds draws every box into the plain PNG, and
-// the SVG, PDF and painted PNG, which would leave boxes out, are refused and not written.
-TEST_F(CommandLineTest, AVectorPictureThatCannotHoldEveryLineIsRefused) {
+// A scene of more lines than the drawing's record holds reaches the SVG and the PDF whole: every
+// box in its group with its 12 edges, in the order of the scene.
+TEST_F(CommandLineTest, ASceneOfMoreLinesThanTheRecordHoldsIsWrittenWhole) {
     Scene scene = TakeScene(*panel, *Draw3D);
     const SceneBox first = scene.boxes[0];
-    // Cubes a tenth of the start-up one's size in a square 40 x 40, more than 16384 lines.
-    for (int b = 1; b < 1600; ++b) {
+    // Cubes a tenth of the start-up one's size in a square 40 x 40, more than 16,384 lines.
+    constexpr int kBoxes = 1600;
+    for (int b = 1; b < kBoxes; ++b) {
         SceneBox box = first;
         for (auto& vertex : box.vertices) {
             vertex[0] = QString::number(vertex[0].toDouble() / 10 + (b % 40) * 0.6 - 12);
@@ -592,17 +594,31 @@ TEST_F(CommandLineTest, AVectorPictureThatCannotHoldEveryLineIsRefused) {
     }
     ASSERT_FALSE(WriteSceneFile(FilePath("many.spherebox"), scene));
     const QStringList view = {"--scene", FilePath("many.spherebox"), "--window", "-20,20,-20"};
-    EXPECT_EQ(RunProgram(QStringList{"--render", FilePath("many.png")} + view).code, 0);
-    EXPECT_TRUE(QFile::exists(FilePath("many.png")));
-    for (const QStringList& options :
-         {QStringList{"--render", FilePath("many.svg")},
-          QStringList{"--render", FilePath("many.pdf")},
-          QStringList{"--render", FilePath("wide.png"), "--line-width", "2"}}) {
-        const Outcome run = RunProgram(options + view);
-        EXPECT_NE(run.code, 0) << options.join(' ').toStdString();
-        EXPECT_TRUE(run.err.contains(QStringLiteral("more lines than a picture of vectors holds")))
-            << run.err.toStdString();
-        EXPECT_FALSE(QFile::exists(options[1])) << options[1].toStdString();
+    for (const char* name : {"many.png", "many.svg", "many.pdf"}) {
+        const Outcome run = RunProgram(QStringList{"--render", FilePath(name)} + view);
+        EXPECT_EQ(run.code, 0) << name << ": " << run.err.toStdString();
+        EXPECT_GT(QFileInfo(FilePath(name)).size(), 0) << name;
+    }
+    QFile svg(FilePath("many.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&svg);
+    QStringList groups;
+    std::vector<int> lines;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("g") && xml.attributes().hasAttribute("id")) {
+            groups << xml.attributes().value("id").toString();
+            lines.push_back(0);
+        } else if (xml.name() == QLatin1String("polyline") && !lines.empty()) {
+            ++lines.back();
+        }
+    }
+    EXPECT_FALSE(xml.hasError());
+    ASSERT_EQ(groups.size(), kBoxes);
+    for (int b = 0; b < kBoxes; ++b) {
+        ASSERT_EQ(groups[b], QStringLiteral("box-%1").arg(b + 1));
+        ASSERT_EQ(lines[static_cast<std::size_t>(b)], 12) << "box " << b + 1;
     }
 }
 

@@ -136,10 +136,10 @@ TEST_F(LabelsTest, VertexNamesLieWhereTheEdgesBeginAndEnd) {
             view.Smooth = smooth;
             view.Labels = true;
             Draw();
-            std::vector<const TDrawnPaths::Path*> edges;
+            std::vector<TDrawnPaths::Path> edges;
             for (int k = 0; k < view.Drawn.PathCount(); ++k)
                 if (view.Drawn.PathAt(k).color == kRed)
-                    edges.push_back(&view.Drawn.PathAt(k));
+                    edges.push_back(view.Drawn.PathAt(k));
             ASSERT_EQ(edges.size(), 12u); // every vertex lies in front: no edge breaks
 
             const TDrawnPaths::Label* labels[8] = {};
@@ -156,7 +156,7 @@ TEST_F(LabelsTest, VertexNamesLieWhereTheEdgesBeginAndEnd) {
             }
             int named = 0;
             for (int e = 0; e < 12; ++e) {
-                const TDrawnPaths::Path& path = *edges[static_cast<std::size_t>(e)];
+                const TDrawnPaths::Path& path = edges[static_cast<std::size_t>(e)];
                 const TPoint2D ends[2] = {view.Drawn.PointAt(path.first),
                                           view.Drawn.PointAt(path.first + path.count - 1)};
                 for (int end = 0; end < 2; ++end) {

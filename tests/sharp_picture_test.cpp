@@ -23,7 +23,7 @@ bool StrongRed(const QImage& image, int x, int y) {
 }
 
 // Whether (x, y) lies within `reach` pixels of an end of a recorded path, where lines meet.
-bool NearAnEnd(const TDrawnPaths& drawn, double x, double y, double reach) {
+bool NearAnEnd(const TPathRecord& drawn, double x, double y, double reach) {
     for (int p = 0; p < drawn.PathCount(); ++p) {
         const TDrawnPaths::Path& path = drawn.PathAt(p);
         for (const int i : {path.first, path.first + path.count - 1}) {
@@ -38,7 +38,7 @@ bool NearAnEnd(const TDrawnPaths& drawn, double x, double y, double reach) {
 // The 2 x 2 blocks of pixels that a line covers nearly whole, away from the ends of the paths of
 // `drawn` (in the image's pixels), where lines meet: a line one device pixel wide has none there,
 // a picture scaled up from fewer pixels has them all along its lines.
-int StrongBlocks(const QImage& image, const TDrawnPaths& drawn) {
+int StrongBlocks(const QImage& image, const TPathRecord& drawn) {
     int blocks = 0;
     for (int y = 0; y + 1 < image.height(); ++y)
         for (int x = 0; x + 1 < image.width(); ++x)
@@ -123,7 +123,7 @@ TEST_F(SharpPictureTest, LinesAreOneDevicePixelWideWhereTheRastersAre) {
     ClickStart();
     const platform::Raster& raster = Draw3D->Image->Picture();
     ASSERT_GT(CountNotWhite(raster), 0);
-    const TDrawnPaths& deviceDrawn = *panel->Sharp().Drawing();
+    const TPathRecord& deviceDrawn = *panel->Sharp().Drawing();
     EXPECT_EQ(StrongBlocks(Sharp(), deviceDrawn), 0);
     if (Ratio() >= 1.5) {
         EXPECT_GT(StrongBlocks(RasterScaledTo(raster, DeviceSize()), deviceDrawn), 100);
@@ -154,7 +154,7 @@ TEST_F(SharpPictureTest, SmoothCurvesAreTracedAtTheDevicePixels) {
     Draw3D->Guides = true;
     panel->SetSharp(true, TSharpPicture::kDevicePixel);
     ClickStart();
-    const TDrawnPaths* device = panel->Sharp().Drawing();
+    const TPathRecord* device = panel->Sharp().Drawing();
     ASSERT_NE(device, nullptr);
 
     TDraw3D reference;
@@ -215,24 +215,26 @@ TEST_F(SharpPictureTest, AFaultIsReportedOnceAndTheSharpPictureStopsToo) {
 
 } // namespace
 
-// A scene of more lines than the record holds would lose boxes in the sharp picture: the raster,
-// which has every line, is shown instead, and the sharp picture comes back with a smaller scene.
-TEST_F(SharpPictureTest, AnOverfullDrawingShowsTheRaster) {
+// A scene of more lines than the view window's record holds is traced anew for the sharp picture
+// and gathered whole, at any scale factor: the sharp picture loses no grid and no box.
+TEST_F(SharpPictureTest, ADrawingOfMoreLinesThanTheRecordHoldsIsSharpWhole) {
     panel->SetSharp(true, TSharpPicture::kDevicePixel);
-    const SceneShapes one = panel->Shapes();
-    SceneShapes many = one;
+    SceneShapes many = panel->Shapes();
     // Grids of 1,000 lines each way: nine of them are more lines than the record holds.
     for (int g = 0; g < 9; ++g)
-        many.grids.push_back({TGridPlane::XY, QString::number(-3 - g), QStringLiteral("0.01"),
-                              1000, QColor(192, 192, 192)});
+        many.grids.push_back({TGridPlane::XY, QString::number(-3 - g), QStringLiteral("0.01"), 1000,
+                              QColor(192, 192, 192)});
     panel->SetShapes(many);
     ClickStart();
     EXPECT_TRUE(Draw3D->Drawn.Overflowed());
-    EXPECT_FALSE(Draw3D->Image->ShowsSharp());
-    EXPECT_TRUE(Sharp().isNull());
-
-    panel->SetShapes(one);
-    ClickStart();
-    EXPECT_FALSE(Draw3D->Drawn.Overflowed());
     EXPECT_TRUE(Draw3D->Image->ShowsSharp());
+    const TPathRecord* sharp = panel->Sharp().Drawing();
+    ASSERT_NE(sharp, nullptr);
+    EXPECT_FALSE(sharp->Overflowed());
+    // Every grid line, and the box's 12 edges last, in red.
+    EXPECT_GE(sharp->PathCount(), 9 * 2000 + 12);
+    int red = 0;
+    for (int p = sharp->PathCount() - 12; p < sharp->PathCount(); ++p)
+        red += sharp->PathAt(p).color == 255 && sharp->PathAt(p).shape == 0;
+    EXPECT_EQ(red, 12);
 }

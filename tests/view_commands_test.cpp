@@ -259,6 +259,32 @@ TEST_F(ViewCommandsTest, SvgVerticesLieOnThePixelsTheRasterDrew) {
     }
 }
 
+// A scene of more lines than the view window's record holds is saved and printed whole: drawn
+// anew for the file, every grid line and every edge in it, the view window left as it was.
+TEST_F(ViewCommandsTest, SavedAndPrintedPicturesOfMoreLinesThanTheRecordHoldsAreWhole) {
+    SceneShapes many = panel->Shapes();
+    // Grids of 1,000 lines each way: nine of them are more lines than the record holds.
+    for (int g = 0; g < 9; ++g)
+        many.grids.push_back({TGridPlane::XY, QString::number(-3 - g), QStringLiteral("0.01"), 1000,
+                              QColor(192, 192, 192)});
+    panel->SetShapes(many);
+    ClickStart();
+    ASSERT_TRUE(Draw3D->Drawn.Overflowed());
+    const QByteArray picture = Picture();
+    ASSERT_TRUE(commands->SavePicture(FilePath("many.svg"), PictureFormat::Svg));
+    const SvgContents svg = ReadSvg(FilePath("many.svg"));
+    EXPECT_EQ(std::count(svg.strokes.begin(), svg.strokes.end(), QStringLiteral("#c0c0c0")),
+              9 * 2000);
+    EXPECT_EQ(std::count(svg.strokes.begin(), svg.strokes.end(), QStringLiteral("#ff0000")), 12);
+    EXPECT_EQ(Picture(), picture);
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(FilePath("many.pdf"));
+    EXPECT_TRUE(commands->Print(printer));
+    EXPECT_GT(QFileInfo(FilePath("many.pdf")).size(), 0);
+}
+
 TEST_F(ViewCommandsTest, SvgOfAFaultedDrawingHoldsTheEdgesThePictureShows) {
     // C on the eye: edges A-B and B-C are drawn, then C-D faults.
     Draw3D->SetViewpoint(Draw3D->Eye, 20, 30, 9);
