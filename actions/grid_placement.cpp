@@ -90,11 +90,15 @@ std::optional<QString> ReadAngle(const QString& text, const char* field, long do
     return std::nullopt;
 }
 
-// Whether the grids would take the scene past the most it holds.
-std::optional<QString> RefuseFull(const Scene& scene, std::size_t adding, const QString& step) {
-    if (scene.grids.size() + adding <= static_cast<std::size_t>(kMaxSceneGrids))
-        return std::nullopt;
-    return QStringLiteral("%1: a scene holds at most %2 grids").arg(step).arg(kMaxSceneGrids);
+// Why the step cannot place `adding` grids: they would take the scene past the most it holds,
+// or a box's text holds no finite number. Otherwise reads the boxes' extent.
+std::optional<QString> RefuseToPlace(const Scene& scene, std::size_t adding, const QString& step,
+                                     Extent& extent) {
+    if (scene.grids.size() + adding > static_cast<std::size_t>(kMaxSceneGrids))
+        return QStringLiteral("%1: a scene holds at most %2 grids").arg(step).arg(kMaxSceneGrids);
+    if (std::optional<QString> error = ReadExtent(scene, extent))
+        return step + QStringLiteral(": ") + *error;
+    return std::nullopt;
 }
 
 } // namespace
@@ -113,12 +117,10 @@ long double GridSpacingFor(long double span) {
 }
 
 std::optional<QString> AddFloorGrid(Scene& scene) {
-    const QString step = QStringLiteral("Add Floor Grid");
-    if (std::optional<QString> full = RefuseFull(scene, 1, step))
-        return full;
     Extent extent;
-    if (std::optional<QString> error = ReadExtent(scene, extent))
-        return step + QStringLiteral(": ") + *error;
+    if (std::optional<QString> refused =
+            RefuseToPlace(scene, 1, QStringLiteral("Add Floor Grid"), extent))
+        return refused;
     scene.grids.push_back(
         GridAround(extent, TGridPlane::XY, extent.least[2], SharedSpacing(extent)));
     return std::nullopt;
@@ -126,11 +128,9 @@ std::optional<QString> AddFloorGrid(Scene& scene) {
 
 std::optional<QString> AddWalls(Scene& scene) {
     const QString step = QStringLiteral("Add Walls");
-    if (std::optional<QString> full = RefuseFull(scene, 2, step))
-        return full;
     Extent extent;
-    if (std::optional<QString> error = ReadExtent(scene, extent))
-        return step + QStringLiteral(": ") + *error;
+    if (std::optional<QString> refused = RefuseToPlace(scene, 2, step, extent))
+        return refused;
     long double horizontal = 0;
     long double vertical = 0;
     if (std::optional<QString> error =

@@ -78,6 +78,15 @@ inline QByteArray WholePicture() {
     return bytes;
 }
 
+// The shapes with nine grids of 1,000 lines each way under them: more lines than the view
+// window's record holds.
+inline SceneShapes WithOverfullGrids(SceneShapes shapes) {
+    for (int g = 0; g < 9; ++g)
+        shapes.grids.push_back({TGridPlane::XY, QString::number(-3 - g), QStringLiteral("0.01"),
+                                1000, QColor(192, 192, 192)});
+    return shapes;
+}
+
 class PanelTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -219,12 +219,7 @@ TEST_F(SharpPictureTest, AFaultIsReportedOnceAndTheSharpPictureStopsToo) {
 // and gathered whole, at any scale factor: the sharp picture loses no grid and no box.
 TEST_F(SharpPictureTest, ADrawingOfMoreLinesThanTheRecordHoldsIsSharpWhole) {
     panel->SetSharp(true, TSharpPicture::kDevicePixel);
-    SceneShapes many = panel->Shapes();
-    // Grids of 1,000 lines each way: nine of them are more lines than the record holds.
-    for (int g = 0; g < 9; ++g)
-        many.grids.push_back({TGridPlane::XY, QString::number(-3 - g), QStringLiteral("0.01"), 1000,
-                              QColor(192, 192, 192)});
-    panel->SetShapes(many);
+    panel->SetShapes(WithOverfullGrids(panel->Shapes()));
     ClickStart();
     EXPECT_TRUE(Draw3D->Drawn.Overflowed());
     EXPECT_TRUE(Draw3D->Image->ShowsSharp());

@@ -262,12 +262,7 @@ TEST_F(ViewCommandsTest, SvgVerticesLieOnThePixelsTheRasterDrew) {
 // A scene of more lines than the view window's record holds is saved and printed whole: drawn
 // anew for the file, every grid line and every edge in it, the view window left as it was.
 TEST_F(ViewCommandsTest, SavedAndPrintedPicturesOfMoreLinesThanTheRecordHoldsAreWhole) {
-    SceneShapes many = panel->Shapes();
-    // Grids of 1,000 lines each way: nine of them are more lines than the record holds.
-    for (int g = 0; g < 9; ++g)
-        many.grids.push_back({TGridPlane::XY, QString::number(-3 - g), QStringLiteral("0.01"), 1000,
-                              QColor(192, 192, 192)});
-    panel->SetShapes(many);
+    panel->SetShapes(WithOverfullGrids(panel->Shapes()));
     ClickStart();
     ASSERT_TRUE(Draw3D->Drawn.Overflowed());
     const QByteArray picture = Picture();

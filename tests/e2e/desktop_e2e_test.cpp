@@ -1373,17 +1373,27 @@ int PixelsOf(const QImage& picture, QRgb colour) {
     return count;
 }
 
-// Insert adds a blue box beside the red one, and marks it as current on the screen; Ctrl+Z
-// takes it back to the very picture of one box, without marks.
-TEST_F(ProgramTest, InsertAddsABoxAndUndoTakesItBack) {
-    const auto focusView = [] { DragPicture({400, 100}, {400, 100}); };
-    focusView();
+// Gives the keys to the view window, as a click on the picture that moves nothing does.
+void FocusView() {
+    DragPicture({400, 100}, {400, 100});
+}
+
+// Draws the start-up box with Return in a field and gives the keys to the view window; returns
+// the picture.
+QImage DrawWithTheViewActive(const char* when) {
+    FocusView();
     const QImage blank = PictureShot();
     // Return in a field runs Start; the field stays in sight where the view covers the button.
     TypeIntoField(kEditBeta, QStringLiteral("30"));
     Key(QStringLiteral("Return"));
-    focusView();
-    const QImage one = WaitForPicture(blank, true, "boxes-one");
+    FocusView();
+    return WaitForPicture(blank, true, when);
+}
+
+// Insert adds a blue box beside the red one, and marks it as current on the screen; Ctrl+Z
+// takes it back to the very picture of one box, without marks.
+TEST_F(ProgramTest, InsertAddsABoxAndUndoTakesItBack) {
+    const QImage one = DrawWithTheViewActive("boxes-one");
     EXPECT_EQ(PixelsOf(one, qRgb(0, 0, 255)), 0);
     // Black beyond a small screen's edge, if any, stays; the marks add to it.
     const int unmarked = PixelsOf(one, qRgb(0, 0, 0));
@@ -1419,13 +1429,7 @@ QImage WaitForGreyLines(int least, const char* when) {
 // and twice the lines, then Return, draw the floor as wide and twice as fine; Ctrl+Z twice takes
 // back both steps, picture and all.
 TEST_F(ProgramTest, TheGridsMenuAddsAFloorTheDialogEditsItAndUndoTakesThemBack) {
-    const auto focusView = [] { DragPicture({400, 100}, {400, 100}); };
-    focusView();
-    const QImage blank = PictureShot();
-    TypeIntoField(kEditBeta, QStringLiteral("30"));
-    Key(QStringLiteral("Return"));
-    focusView();
-    const QImage one = WaitForPicture(blank, true, "grids-one");
+    const QImage one = DrawWithTheViewActive("grids-one");
     ASSERT_EQ(PixelsOf(one, qRgb(192, 192, 192)), 0);
     const std::optional<QString> viewId = WaitForWindow(kViewTitle);
     ASSERT_TRUE(viewId);
@@ -1452,7 +1456,7 @@ TEST_F(ProgramTest, TheGridsMenuAddsAFloorTheDialogEditsItAndUndoTakesThemBack) 
     EXPECT_TRUE(WaitUntil([] { return VisibleWindows(QStringLiteral("Grids")).empty(); }))
         << "the grid dialog stayed";
     // Without a window manager nobody gives the keys back to the view.
-    focusView();
+    FocusView();
 
     StrikeKey(QStringLiteral("ctrl+z"));
     WaitForPicture(floor, false, "grids-undo-edit");
