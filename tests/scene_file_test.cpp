@@ -44,6 +44,14 @@ QByteArray Replaced(const char* from, const char* to) {
     return text.replace(from, to);
 }
 
+// The contents are refused, and the message holds `message`.
+void ExpectRefused(const char* name, const QByteArray& contents, const char* message) {
+    SCOPED_TRACE(name);
+    const SceneReading reading = ParseScene(contents);
+    EXPECT_FALSE(reading.scene);
+    EXPECT_TRUE(reading.error.contains(QString::fromUtf8(message))) << reading.error.toStdString();
+}
+
 TEST(SceneFile, TheExampleReadsAsTheStartUpTexts) {
     const SceneReading reading = ParseScene(kExample);
     ASSERT_TRUE(reading.scene) << reading.error.toStdString();
@@ -254,13 +262,8 @@ TEST(SceneFile, BadContentsAreRefusedWithTheFirstThingWrong) {
          "has no \"top\", and the top edge cannot be derived from the other edges: Floating "
          "point overflow."},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const SceneReading reading = ParseScene(c.contents);
-        EXPECT_FALSE(reading.scene);
-        EXPECT_TRUE(reading.error.contains(QString::fromUtf8(c.message)))
-            << reading.error.toStdString();
-    }
+    for (const auto& c : cases)
+        ExpectRefused(c.name, c.contents, c.message);
 }
 
 // The start-up scene as every earlier version of the program wrote it, to the byte: a scene of
@@ -515,13 +518,8 @@ TEST(SceneFile, BadVersionTwoScenesAreRefusedNamingKeyAndPlace) {
         {"grid colour", TwoBoxes(R"("#c0c0c0")", R"("grey")"),
          "\"grids\"[1].\"color\": \"grey\" is not a colour written #rrggbb"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const SceneReading reading = ParseScene(c.contents);
-        EXPECT_FALSE(reading.scene);
-        EXPECT_TRUE(reading.error.contains(QString::fromUtf8(c.message)))
-            << reading.error.toStdString();
-    }
+    for (const auto& c : cases)
+        ExpectRefused(c.name, c.contents, c.message);
 }
 
 TEST(SceneFile, FilesTooLargeEmptyOrUnreadableAreRefused) {
