@@ -10,6 +10,26 @@ namespace {
 constexpr long double kCullMargin = 0x1p-40L;
 constexpr long double kPi = 3.14159265358979323846264338327950288L;
 
+// cos and sin of an angle in [-pi, pi], through the table of SineCosineOf: cosl and sinl would
+// cost a Start of the cylindrical projections more than a tenth of its samples.
+void CosineSine(long double angle, long double& cosine, long double& sine) {
+    SineCosineOf(angle < 0 ? -angle : angle, sine, cosine);
+    if (angle < 0)
+        sine = -sine;
+}
+// The cosine of an angle in [-pi, pi].
+long double Cosine(long double angle) {
+    long double cosine, sine;
+    CosineSine(angle, cosine, sine);
+    return cosine;
+}
+// The sine of an angle in [-pi, pi].
+long double Sine(long double angle) {
+    long double cosine, sine;
+    CosineSine(angle, cosine, sine);
+    return sine;
+}
+
 // The largest and least cosine of the angle between the view (the frame's z axis) and the
 // directions on the shorter arc from a to b; false when the arc is not defined (a or b zero, or
 // the two opposite).
@@ -56,14 +76,14 @@ long double CosineAtRatio(TProjection projection, long double ratio, long double
                 return -2;
             theta = asinl(-k * ratio) / -k;
         }
-        return theta >= kPi ? -2 : cosl(theta);
+        return theta >= kPi ? -2 : Cosine(theta);
     }
     case TProjection::Equisolid: {
         const long double s = ratio / 2;
         return s >= 1 ? -2 : 1 - 2 * s * s;
     }
     case TProjection::Equidistant:
-        return ratio >= kPi ? -2 : cosl(ratio);
+        return ratio >= kPi ? -2 : Cosine(ratio);
     case TProjection::Stereographic: {
         const long double t = ratio / 2;
         return (1 - t * t) / (1 + t * t);
@@ -87,7 +107,7 @@ long double SineOfLatitude(TProjection projection, long double f) {
     f = std::clamp(f, -0x1p40L, 0x1p40L);
     switch (projection) {
     case TProjection::Equirectangular:
-        return sinl(std::clamp(f, -kPi / 2, kPi / 2));
+        return Sine(std::clamp(f, -kPi / 2, kPi / 2));
     case TProjection::Mercator:
         return tanhl(f);
     default:
@@ -297,10 +317,8 @@ void TPictureMapping::SetLongitudes(long double lambda1, long double lambda2) {
                                                  : kLongitudesAll;
     const long double from = longitudes_ == kLongitudesBeyond ? lambda2 : lambda1;
     const long double to = longitudes_ == kLongitudesBeyond ? lambda1 : lambda2;
-    longitudeFromC_ = cosl(from);
-    longitudeFromS_ = sinl(from);
-    longitudeToC_ = cosl(to);
-    longitudeToS_ = sinl(to);
+    CosineSine(from, longitudeFromC_, longitudeFromS_);
+    CosineSine(to, longitudeToC_, longitudeToS_);
 }
 
 void TPictureMapping::SetPaniniBox(long double x1, long double y1, long double x2, long double y2) {
@@ -331,9 +349,11 @@ void TPictureMapping::SetPaniniBox(long double x1, long double y1, long double x
     SetLongitudes(lambda1, lambda2);
     // 1 / (d + cos lambda) over those longitudes, cos being largest at 0 and least at an end;
     // unbounded (-1) where the longitudes reach cos lambda = -d.
-    const long double cosMost =
-        lambda1 <= 0 && lambda2 >= 0 ? 1 : std::max(cosl(lambda1), cosl(lambda2));
-    const long double cosLeast = std::min(cosl(lambda1), cosl(lambda2));
+    long double cos1, cos2, sin1, sin2;
+    CosineSine(lambda1, cos1, sin1);
+    CosineSine(lambda2, cos2, sin2);
+    const long double cosMost = lambda1 <= 0 && lambda2 >= 0 ? 1 : std::max(cos1, cos2);
+    const long double cosLeast = std::min(cos1, cos2);
     if (!(d + cosMost > 0))
         return; // no visible longitude in reach: culled by longitude alone, were it set
     sigmaLeast_ = 1 / (d + cosMost);

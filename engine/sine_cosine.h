@@ -46,3 +46,21 @@ inline void SineCosineOf(long double u, long double& sine, long double& cosine) 
     sine = (t.cosHi * r + sineSmall) + t.sinHi;
     cosine = (cosineSmall - t.sinHi * r) + t.cosHi;
 }
+
+// sin u alone, for u in [0, pi]: the same value as SineCosineOf's, without the cosine's terms.
+inline long double SineOf(long double u) {
+    using namespace sine_cosine_detail;
+    constexpr double kToSteps = 0x1.8p55, kSixth = 0x1.5555555555555p-3;
+    constexpr double kOver120 = 0x1.1111111111111p-7, kOver24 = 0x1.5555555555555p-5;
+    constexpr double kOver720 = 0x1.6c16c16c16c17p-10;
+    // As in SineCosineOf, term for term, so that the two never disagree.
+    const long double a = (u + kToSteps) - kToSteps;
+    const int k = platform::RoundToInt32Unchecked(a * kSteps);
+    const long double r = u - a;
+    const double rest = static_cast<double>(r), v = rest * rest;
+    const double s = (rest * v) * (v * kOver120 - kSixth);
+    const double c = v * (v * (kOver24 - v * kOver720) - 0.5);
+    const TSplitSineCosine& t = kSineCosines[k];
+    const double sineSmall = (t.sinLo + t.cosLo * rest) + (t.cosHi * s + t.sinHi * c);
+    return (t.cosHi * r + sineSmall) + t.sinHi;
+}
