@@ -23,7 +23,7 @@ inline constexpr TSplitValue kValues[386] = {
 inline constexpr long double kHyperbolicArcTangentMost = 0.75L;
 
 // atanh(s / n) for 0 <= s <= 3/4 n, n > 0 and finite, within a few units in the last place.
-inline long double HyperbolicArcTangent(long double s, long double n) {
+[[gnu::always_inline]] inline long double HyperbolicArcTangent(long double s, long double n) {
     using namespace hyperbolic_arc_tangent_detail;
     // The constants as doubles, written out: with the rounding mode a run-time setting, the
     // compiler does not fold 1 / 3.0 and its kind. 1.5 * 2^54 has units in the last place of

@@ -68,13 +68,16 @@ bool CosineRange(const TVector& a, const TVector& b, long double& most, long dou
 long double CosineAtRatio(TProjection projection, long double ratio, long double k) {
     switch (projection) {
     case TProjection::Lens: {
+        // atan and asin through the table of AngleOfDirection, as the angles of (1, k ratio)
+        // and of (sqrt(1 - s^2), s).
         long double theta = ratio;
-        if (k > 0)
-            theta = atanl(k * ratio) / k;
-        else if (k < 0) {
-            if (-k * ratio >= 1)
+        if (k > 0 && ratio > 0)
+            theta = AngleOfDirection(k * ratio, 1) / k;
+        else if (k < 0 && ratio > 0) {
+            const long double s = -k * ratio;
+            if (s >= 1)
                 return -2;
-            theta = asinl(-k * ratio) / -k;
+            theta = AngleOfDirection(s, sqrtl((1 - s) * (1 + s))) / -k;
         }
         return theta >= kPi ? -2 : Cosine(theta);
     }
@@ -178,11 +181,15 @@ void TPictureMapping::Set(TProjection projection, const TPoint3D& eye, const TPo
     // latitude of the equirectangular one; 4 leaves room for rounding. The lens's g is bounded
     // by its value at half a turn (or by 1 / |k| where it folds) for k < 1/2.
     long double lensMost = 0;
-    if (projection == TProjection::Lens && lensK_ < 0.5L)
-        lensMost = lensK_ > 0  ? 2 * tanl(lensK_ * kPi) / lensK_
-                   : m == 0    ? 4
-                   : m <= 0.5L ? 2 * sinl(m * kPi) / m
-                               : 2 / m;
+    if (projection == TProjection::Lens && lensK_ < 0.5L) {
+        long double sine = 0, cosine = 1;
+        if (m > 0 && m < 0.5L)
+            SineCosineOf(m * kPi, sine, cosine);
+        lensMost = lensK_ > 0 ? 2 * (sine / cosine) / lensK_
+                   : m == 0   ? 4
+                   : m < 0.5L ? 2 * sine / m
+                              : 2 / m;
+    }
     const long double most = projection == TProjection::Orthographic      ? 1
                              : projection == TProjection::Equisolid       ? 2
                              : projection == TProjection::Equidistant     ? 4
