@@ -103,8 +103,14 @@ private:
         int depth = 0;
     };
 
-    Sample Evaluate(const TDirectionCurve& curve, long double t);
+    // The sample at t, in the projection given, which must be the mapping's: chosen once per
+    // piece, so that the projection's arithmetic is inlined into the sampling.
+    template <TProjection kProjection> Sample Evaluate(const TDirectionCurve& curve, long double t);
+    // TraceAdaptive in the projection given, which must be the mapping's.
+    template <TProjection kProjection>
+    void TraceAdaptiveAs(const TDirectionCurve& curve, const long double* knots, int count);
     // Refines [first, last], whose middle sample is given, and draws its chords in order.
+    template <TProjection kProjection>
     void Refine(const TDirectionCurve& curve, const Sample& first, const Sample& middle,
                 const Sample& last);
     void Chord(const Sample& from, const Sample& to) { pen_->Chord(from.x, from.y, to.x, to.y); }
