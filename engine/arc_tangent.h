@@ -29,7 +29,7 @@ inline constexpr double kTurns[4] = {1, -1, -1, 1};
 
 // atan2(y, x) for y > 0 and operands of the size of doubles: the angle of the direction (x, y)
 // from the x axis, in [0, pi].
-inline long double AngleOfDirection(long double y, long double x) {
+[[gnu::always_inline]] inline long double AngleOfDirection(long double y, long double x) {
     using namespace arc_tangent_detail;
     // The constants as doubles, written out: with the rounding mode a run-time setting, the
     // compiler does not fold 1 / 3.0 and its kind. 1.5 * 2^54 has units in the last place of

@@ -44,11 +44,12 @@ bool NearChord(long double px, long double py, long double ax, long double ay, l
 
 } // namespace
 
+template <TProjection kProjection>
 TCurveTracer::Sample TCurveTracer::Evaluate(const TDirectionCurve& curve, long double t) {
     Sample s;
     s.t = t;
     s.v = curve.At(t);
-    s.shown = mapping_->Pixel(s.v, s.x, s.y);
+    s.shown = mapping_->PixelAs<kProjection>(s.v, s.x, s.y);
     --budget_;
     return s;
 }
@@ -129,15 +130,24 @@ void TCurveTracer::TraceFixed(const TDirectionCurve& curve, long double first, l
 
 void TCurveTracer::TraceAdaptive(const TDirectionCurve& curve, const long double* knots,
                                  int count) {
+    WithProjection(mapping_->Projection(), [&](auto projection) {
+        TraceAdaptiveAs<decltype(projection)::value>(curve, knots, count);
+    });
+}
+
+template <TProjection kProjection>
+void TCurveTracer::TraceAdaptiveAs(const TDirectionCurve& curve, const long double* knots,
+                                   int count) {
     pen_->Lift();
-    Sample from = Evaluate(curve, knots[0]);
+    Sample from = Evaluate<kProjection>(curve, knots[0]);
     for (int k = 1; k < count; ++k) {
-        const Sample to = Evaluate(curve, knots[k]);
-        Refine(curve, from, Evaluate(curve, (from.t + to.t) / 2), to);
+        const Sample to = Evaluate<kProjection>(curve, knots[k]);
+        Refine<kProjection>(curve, from, Evaluate<kProjection>(curve, (from.t + to.t) / 2), to);
         from = to;
     }
 }
 
+template <TProjection kProjection>
 void TCurveTracer::Refine(const TDirectionCurve& curve, const Sample& first, const Sample& middle,
                           const Sample& last) {
     int waiting = 0;
@@ -159,8 +169,8 @@ void TCurveTracer::Refine(const TDirectionCurve& curve, const Sample& first, con
                 pen_->Lift();
             continue;
         }
-        const Sample q1 = Evaluate(curve, (i.first.t + i.middle.t) / 2);
-        const Sample q3 = Evaluate(curve, (i.middle.t + i.last.t) / 2);
+        const Sample q1 = Evaluate<kProjection>(curve, (i.first.t + i.middle.t) / 2);
+        const Sample q3 = Evaluate<kProjection>(curve, (i.middle.t + i.last.t) / 2);
         const Sample* const points[5] = {&i.first, &q1, &i.middle, &q3, &i.last};
         const bool shown = threeShown && q1.shown && q3.shown;
         bool follows = false;

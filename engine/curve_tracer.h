@@ -6,10 +6,12 @@
 #include "clipped_pen.h"
 #include "extended_vector.h"
 #include "picture_mapping.h"
+#include "sine_cosine.h"
 
 // cos t and sin t. glibc reduces an extended argument beyond pi/4 by its general method, which
 // costs more than the rest of a sample; the whole quarter turns are taken off here instead, at
-// an error near 1e-19 for the few turns a great circle's parameter spans.
+// an error near 1e-19 for the few turns a great circle's parameter spans, and the rest, within a
+// quarter turn, goes to the table and series of SineCosineOf rather than to sinl and cosl.
 inline void CosSin(long double t, long double& c, long double& s) {
     constexpr long double kHalfPi = 1.57079632679489661923132169163975144L;
     // Rounded half away from zero by the cast, which costs less than a call to round it.
@@ -20,7 +22,11 @@ inline void CosSin(long double t, long double& c, long double& s) {
     }
     const long long turns = static_cast<long long>(quarters + (quarters < 0 ? -0.5L : 0.5L));
     const long double r = t - static_cast<long double>(turns) * kHalfPi;
-    const long double cr = cosl(r), sr = sinl(r);
+    // The sine is odd and the cosine even: |r| is at most a quarter turn, within the table.
+    long double cr, sr;
+    SineCosineOf(r < 0 ? -r : r, sr, cr);
+    if (r < 0)
+        sr = -sr;
     switch (turns & 3) {
     case 0:
         c = cr, s = sr;
@@ -97,8 +103,14 @@ private:
         int depth = 0;
     };
 
-    Sample Evaluate(const TDirectionCurve& curve, long double t);
+    // The sample at t, in the projection given, which must be the mapping's: chosen once per
+    // piece, so that the projection's arithmetic is inlined into the sampling.
+    template <TProjection kProjection> Sample Evaluate(const TDirectionCurve& curve, long double t);
+    // TraceAdaptive in the projection given, which must be the mapping's.
+    template <TProjection kProjection>
+    void TraceAdaptiveAs(const TDirectionCurve& curve, const long double* knots, int count);
     // Refines [first, last], whose middle sample is given, and draws its chords in order.
+    template <TProjection kProjection>
     void Refine(const TDirectionCurve& curve, const Sample& first, const Sample& middle,
                 const Sample& last);
     void Chord(const Sample& from, const Sample& to) { pen_->Chord(from.x, from.y, to.x, to.y); }

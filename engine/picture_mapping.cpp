@@ -10,6 +10,26 @@ namespace {
 constexpr long double kCullMargin = 0x1p-40L;
 constexpr long double kPi = 3.14159265358979323846264338327950288L;
 
+// cos and sin of an angle in [-pi, pi], through the table of SineCosineOf: cosl and sinl would
+// cost a Start of the cylindrical projections more than a tenth of its samples.
+void CosineSine(long double angle, long double& cosine, long double& sine) {
+    SineCosineOf(angle < 0 ? -angle : angle, sine, cosine);
+    if (angle < 0)
+        sine = -sine;
+}
+// The cosine of an angle in [-pi, pi].
+long double Cosine(long double angle) {
+    long double cosine, sine;
+    CosineSine(angle, cosine, sine);
+    return cosine;
+}
+// The sine of an angle in [-pi, pi].
+long double Sine(long double angle) {
+    long double cosine, sine;
+    CosineSine(angle, cosine, sine);
+    return sine;
+}
+
 // The largest and least cosine of the angle between the view (the frame's z axis) and the
 // directions on the shorter arc from a to b; false when the arc is not defined (a or b zero, or
 // the two opposite).
@@ -48,22 +68,25 @@ bool CosineRange(const TVector& a, const TVector& b, long double& most, long dou
 long double CosineAtRatio(TProjection projection, long double ratio, long double k) {
     switch (projection) {
     case TProjection::Lens: {
+        // atan and asin through the table of AngleOfDirection, as the angles of (1, k ratio)
+        // and of (sqrt(1 - s^2), s).
         long double theta = ratio;
-        if (k > 0)
-            theta = atanl(k * ratio) / k;
-        else if (k < 0) {
-            if (-k * ratio >= 1)
+        if (k > 0 && ratio > 0)
+            theta = AngleOfDirection(k * ratio, 1) / k;
+        else if (k < 0 && ratio > 0) {
+            const long double s = -k * ratio;
+            if (s >= 1)
                 return -2;
-            theta = asinl(-k * ratio) / -k;
+            theta = AngleOfDirection(s, sqrtl((1 - s) * (1 + s))) / -k;
         }
-        return theta >= kPi ? -2 : cosl(theta);
+        return theta >= kPi ? -2 : Cosine(theta);
     }
     case TProjection::Equisolid: {
         const long double s = ratio / 2;
         return s >= 1 ? -2 : 1 - 2 * s * s;
     }
     case TProjection::Equidistant:
-        return ratio >= kPi ? -2 : cosl(ratio);
+        return ratio >= kPi ? -2 : Cosine(ratio);
     case TProjection::Stereographic: {
         const long double t = ratio / 2;
         return (1 - t * t) / (1 + t * t);
@@ -87,7 +110,7 @@ long double SineOfLatitude(TProjection projection, long double f) {
     f = std::clamp(f, -0x1p40L, 0x1p40L);
     switch (projection) {
     case TProjection::Equirectangular:
-        return sinl(std::clamp(f, -kPi / 2, kPi / 2));
+        return Sine(std::clamp(f, -kPi / 2, kPi / 2));
     case TProjection::Mercator:
         return tanhl(f);
     default:
@@ -158,11 +181,15 @@ void TPictureMapping::Set(TProjection projection, const TPoint3D& eye, const TPo
     // latitude of the equirectangular one; 4 leaves room for rounding. The lens's g is bounded
     // by its value at half a turn (or by 1 / |k| where it folds) for k < 1/2.
     long double lensMost = 0;
-    if (projection == TProjection::Lens && lensK_ < 0.5L)
-        lensMost = lensK_ > 0  ? 2 * tanl(lensK_ * kPi) / lensK_
-                   : m == 0    ? 4
-                   : m <= 0.5L ? 2 * sinl(m * kPi) / m
-                               : 2 / m;
+    if (projection == TProjection::Lens && lensK_ < 0.5L) {
+        long double sine = 0, cosine = 1;
+        if (m > 0 && m < 0.5L)
+            SineCosineOf(m * kPi, sine, cosine);
+        lensMost = lensK_ > 0 ? 2 * (sine / cosine) / lensK_
+                   : m == 0   ? 4
+                   : m < 0.5L ? 2 * sine / m
+                              : 2 / m;
+    }
     const long double most = projection == TProjection::Orthographic      ? 1
                              : projection == TProjection::Equisolid       ? 2
                              : projection == TProjection::Equidistant     ? 4
@@ -297,10 +324,8 @@ void TPictureMapping::SetLongitudes(long double lambda1, long double lambda2) {
                                                  : kLongitudesAll;
     const long double from = longitudes_ == kLongitudesBeyond ? lambda2 : lambda1;
     const long double to = longitudes_ == kLongitudesBeyond ? lambda1 : lambda2;
-    longitudeFromC_ = cosl(from);
-    longitudeFromS_ = sinl(from);
-    longitudeToC_ = cosl(to);
-    longitudeToS_ = sinl(to);
+    CosineSine(from, longitudeFromC_, longitudeFromS_);
+    CosineSine(to, longitudeToC_, longitudeToS_);
 }
 
 void TPictureMapping::SetPaniniBox(long double x1, long double y1, long double x2, long double y2) {
@@ -331,9 +356,11 @@ void TPictureMapping::SetPaniniBox(long double x1, long double y1, long double x
     SetLongitudes(lambda1, lambda2);
     // 1 / (d + cos lambda) over those longitudes, cos being largest at 0 and least at an end;
     // unbounded (-1) where the longitudes reach cos lambda = -d.
-    const long double cosMost =
-        lambda1 <= 0 && lambda2 >= 0 ? 1 : std::max(cosl(lambda1), cosl(lambda2));
-    const long double cosLeast = std::min(cosl(lambda1), cosl(lambda2));
+    long double cos1, cos2, sin1, sin2;
+    CosineSine(lambda1, cos1, sin1);
+    CosineSine(lambda2, cos2, sin2);
+    const long double cosMost = lambda1 <= 0 && lambda2 >= 0 ? 1 : std::max(cos1, cos2);
+    const long double cosLeast = std::min(cos1, cos2);
     if (!(d + cosMost > 0))
         return; // no visible longitude in reach: culled by longitude alone, were it set
     sigmaLeast_ = 1 / (d + cosMost);

@@ -9,6 +9,7 @@
 #include "arc_tangent.h"
 #include "extended_vector.h"
 #include "geometry_types.h"
+#include "hyperbolic_arc_tangent.h"
 #include "log_one_plus.h"
 #include "projection.h"
 #include "sine_cosine.h"
@@ -222,11 +223,15 @@ inline bool TPictureMapping::CylindricalWorld(const TVector& v, long double& x,
             const long double phi = py != 0 ? AngleOfDirection(fabsl(py), sqrtl(rho2)) : 0.0L;
             y = radius_ * (py < 0 ? -phi : phi);
         } else {
-            // asinh(tan phi) = atanh(sin phi) = log1p(2 s / (n - s)) / 2 with s = |y| and
-            // n - s = rho^2 / (n + s): no cancellation, and no root of rho^2.
+            // asinh(tan phi) = atanh(sin phi), sin phi = s / n with s = |y|; from the table of
+            // HyperbolicArcTangent up to sin phi = 3/4, and beyond, nearer the poles, as
+            // log1p(2 s / (n - s)) / 2 with n - s = rho^2 / (n + s): no cancellation, and no root
+            // of rho^2.
             const long double s = fabsl(py);
             const long double n = sqrtl(rho2 + py * py);
-            const long double m = LogOnePlus(2 * s * (n + s) / rho2) / 2;
+            const long double m = s <= kHyperbolicArcTangentMost * n
+                                      ? HyperbolicArcTangent(s, n)
+                                      : LogOnePlus(2 * s * (n + s) / rho2) / 2;
             y = radius_ * (py < 0 ? -m : m);
         }
         return true;
@@ -253,21 +258,29 @@ inline bool TPictureMapping::LensWorld(const TVector& v, long double& x, long do
         if (k > -1 && pz < 0 && rho2 <= kStraightBehind * kStraightBehind * n2)
             return false;
         const long double rho = sqrtl(rho2);
-        const long double u = lensSize_ * AngleOfDirection(rho, pz);
+        const long double theta = AngleOfDirection(rho, pz);
+        const long double u = lensSize_ * theta;
         // For k > 0, from k theta = pi / 2 on, the image has run off to infinity.
         if (!(u < lensReach_))
             return false;
         // Beyond k = 1/2 the cone's own test decides where theta's rounding could put a
         // direction on either side of it (at k = 1, the eye's plane, exactly as linear
-        // perspective).
-        if (k > 0.5 && !(pz > (lensLimitCosine_ == 0 ? 0 : lensLimitCosine_ * sqrtl(n2))))
+        // perspective); in front of the eye's plane every direction passes it, without a root.
+        if (k > 0.5 && !(pz > 0) && !(lensLimitCosine_ != 0 && pz > lensLimitCosine_ * sqrtl(n2)))
             return false;
-        long double sine, cosine;
-        SineCosineOf(u, sine, cosine);
-        const long double below = k > 0 ? cosine : 1.0L;
-        if (!(below > 0)) // at pi / 2 or beyond
-            return false;
-        h = sine / (below * (lensSize_ * rho));
+        if (k > 0) {
+            long double sine, cosine;
+            SineCosineOf(u, sine, cosine);
+            if (!(cosine > 0)) // at pi / 2 or beyond
+                return false;
+            h = sine / (cosine * (lensSize_ * rho));
+        } else if (k < 0) {
+            h = SineOf(u) / (lensSize_ * rho);
+        } else {
+            // sin(|k| theta) / (|k| rho) with |k| = 2^-100 rounds to theta / rho, to the last
+            // bit: the sine's terms beyond u vanish below its rounding, and |k| scales exactly.
+            h = theta / rho;
+        }
     }
     const long double scale = radius_ * h;
     x = scale * px;

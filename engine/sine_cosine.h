@@ -1,7 +1,8 @@
 #pragma once
 // The sine and cosine of an angle in [0, pi] in extended precision, without the C library's
 // sinl and cosl: a table and a short series, whose plain arithmetic overlaps from one sample to
-// the next. Inline, for the sample loops that use them.
+// the next. Inline by force, for the sample loops that use them: called, they would send the
+// whole x87 stack of every sample to memory.
 
 #include "float_fault.h"
 
@@ -21,7 +22,8 @@ inline constexpr TSplitSineCosine kSineCosines[806] = {
 
 // sin u and cos u for u in [0, pi], each within a few units in the last place of the result or
 // of the rounding of u itself.
-inline void SineCosineOf(long double u, long double& sine, long double& cosine) {
+[[gnu::always_inline]] inline void SineCosineOf(long double u, long double& sine,
+                                                long double& cosine) {
     using namespace sine_cosine_detail;
     // The constants as doubles, written out: with the rounding mode a run-time setting, the
     // compiler does not fold 1 / 6.0 and its kind. 1.5 * 2^55 has units in the last place of
@@ -45,4 +47,22 @@ inline void SineCosineOf(long double u, long double& sine, long double& cosine) 
     const double cosineSmall = (t.cosLo - t.sinLo * rest) + (t.cosHi * c - t.sinHi * s);
     sine = (t.cosHi * r + sineSmall) + t.sinHi;
     cosine = (cosineSmall - t.sinHi * r) + t.cosHi;
+}
+
+// sin u alone, for u in [0, pi]: the same value as SineCosineOf's, without the cosine's terms.
+[[gnu::always_inline]] inline long double SineOf(long double u) {
+    using namespace sine_cosine_detail;
+    constexpr double kToSteps = 0x1.8p55, kSixth = 0x1.5555555555555p-3;
+    constexpr double kOver120 = 0x1.1111111111111p-7, kOver24 = 0x1.5555555555555p-5;
+    constexpr double kOver720 = 0x1.6c16c16c16c17p-10;
+    // As in SineCosineOf, term for term, so that the two never disagree.
+    const long double a = (u + kToSteps) - kToSteps;
+    const int k = platform::RoundToInt32Unchecked(a * kSteps);
+    const long double r = u - a;
+    const double rest = static_cast<double>(r), v = rest * rest;
+    const double s = (rest * v) * (v * kOver120 - kSixth);
+    const double c = v * (v * (kOver24 - v * kOver720) - 0.5);
+    const TSplitSineCosine& t = kSineCosines[k];
+    const double sineSmall = (t.sinLo + t.cosLo * rest) + (t.cosHi * s + t.sinHi * c);
+    return (t.cosHi * r + sineSmall) + t.sinHi;
 }

@@ -1,5 +1,6 @@
-// The parts the new projections draw with: the angle of a direction, the clipping pen, the pieces
-// of a segment between its breaks and the bound on a curve's samples.
+// The parts the new projections draw with: the angle of a direction, the inverse hyperbolic
+// tangent, the clipping pen, the pieces of a segment between its breaks and the bound on a
+// curve's samples.
 #include <cmath>
 #include <random>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "clipped_pen.h"
 #include "curve_tracer.h"
 #include "engine_fixture.h"
+#include "hyperbolic_arc_tangent.h"
 #include "log_one_plus.h"
 #include "segment_pieces.h"
 #include "sine_cosine.h"
@@ -158,6 +160,56 @@ TEST(SineCosine, AgreesWithTheLibraryToTheLastBits) {
     const auto [worst, at] = WorstRelative({1e-4000L, 1e-300L, 1e-19L, 0x1p-60L, 1e-5L, 0.001L},
                                            sine, [](long double u) { return sinl(u); });
     EXPECT_LT(static_cast<double>(worst), 1e-18) << static_cast<double>(at);
+}
+
+// Every step of the table and half a step away up to 3/4, ratios down to the smallest, and the
+// same ratios as quotients of other lengths, whose division rounds.
+TEST(HyperbolicArcTangent, AgreesWithTheLibraryToTheLastBits) {
+    std::vector<long double> arguments = {0, 1e-4000L, 1e-300L, 1e-19L, 0x1p-64L, 1e-5L, 0.75L};
+    for (int k = 0; k <= 768; ++k)
+        arguments.push_back(k / 1024.0L);
+    std::mt19937_64 random(6);
+    std::uniform_real_distribution<long double> ratio(0, 0.75L);
+    for (int n = 0; n < 100000; ++n)
+        arguments.push_back(ratio(random));
+    const auto [worst, at] = WorstRelative(
+        arguments, [](long double q) { return HyperbolicArcTangent(q, 1); },
+        [](long double q) { return atanhl(q); });
+    EXPECT_LT(static_cast<double>(worst), 1e-18) << static_cast<double>(at);
+    // s and n of every size a direction can have, with s / n within the table's range.
+    const long double cases[][2] = {
+        {3, 5}, {1e-300L, 1e-299L}, {7e299L, 1e300L},     {0.75L, 1},        {1, 3}, {0x1p-70L, 3},
+        {5, 7}, {1e-4000L, 1},      {2e-4000L, 3e-4000L}, {1e4000L, 2e4000L}};
+    for (const auto& c : cases) {
+        const long double expected = atanhl(c[0] / c[1]);
+        EXPECT_LT(static_cast<double>(std::abs(HyperbolicArcTangent(c[0], c[1]) / expected - 1)),
+                  1e-18)
+            << static_cast<double>(c[0]) << " / " << static_cast<double>(c[1]);
+    }
+}
+
+// SineOf is SineCosineOf's sine, to the last bit, and so as close to the library's.
+TEST(SineCosine, SineAloneIsTheSineOfTheTwo) {
+    constexpr long double kPi = 3.14159265358979323846264338327950288L;
+    std::vector<long double> arguments = {0, 1e-4000L, 1e-300L, 1e-19L, 0x1p-60L, kPi / 2, kPi};
+    for (int k = 0; k <= 2 * 804; ++k)
+        arguments.push_back(k / 512.0L);
+    std::mt19937_64 random(8);
+    std::uniform_real_distribution<long double> angle(0, kPi);
+    for (int n = 0; n < 100000; ++n)
+        arguments.push_back(angle(random));
+    int differing = 0;
+    long double worst = 0;
+    for (const long double u : arguments) {
+        long double sine, cosine;
+        SineCosineOf(u, sine, cosine);
+        const long double alone = SineOf(u);
+        differing += alone != sine;
+        worst = std::max(worst, std::abs(alone - sinl(u)) /
+                                    std::max(std::abs(sinl(u)), u > 3 ? 0x1p-8L : 0.0L));
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_LT(static_cast<double>(worst), 1e-18);
 }
 
 class PenTest : public ::testing::Test {
