@@ -92,6 +92,22 @@ void BM_RenderLarge(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderLarge)->Name("BM_RenderLarge/2000x2000");
 
+// What Start draws with the start-up window and view: the picture cleared, then the box.
+void DrawStartUpView(TDraw3D& view, const TBox& box) {
+    view.ClearImage(255, 255, 255);
+    view.SetWindow(-4, 7, -7, 4);
+    view.SetViewpoint(view.Eye, 20, 30, 9);
+    view.DrawBox(box, 255, 0, 0);
+    benchmark::ClobberMemory();
+}
+
+// The shared view back at the start-up choices, for the benchmarks after.
+void ResetChoices(TDraw3D& view) {
+    view.Projection = TProjection::Orthographic;
+    view.Smooth = false;
+    view.LensK = 0;
+}
+
 // The Start command in a chosen projection, with smooth curves off or on and the lens dial at k
 // (used by the lens alone); guides stay off.
 void StartCommandChosen(benchmark::State& state, TProjection projection, bool smooth,
@@ -101,16 +117,9 @@ void StartCommandChosen(benchmark::State& state, TProjection projection, bool sm
     view.Projection = projection;
     view.Smooth = smooth;
     view.LensK = lensK;
-    for (auto _ : state) {
-        view.ClearImage(255, 255, 255);
-        view.SetWindow(-4, 7, -7, 4);
-        view.SetViewpoint(view.Eye, 20, 30, 9);
-        view.DrawBox(box, 255, 0, 0);
-        benchmark::ClobberMemory();
-    }
-    view.Projection = TProjection::Orthographic;
-    view.Smooth = false;
-    view.LensK = 0;
+    for (auto _ : state)
+        DrawStartUpView(view, box);
+    ResetChoices(view);
 }
 
 // The Start command as the program starts: the default projection, 21 samples.
@@ -136,15 +145,9 @@ void LensDialStep(benchmark::State& state, bool smooth) {
         const int position = step < 40 ? step : 80 - step;
         step = (step + 1) % 80;
         view.LensK = -1 + position * 0.05;
-        view.ClearImage(255, 255, 255);
-        view.SetWindow(-4, 7, -7, 4);
-        view.SetViewpoint(view.Eye, 20, 30, 9);
-        view.DrawBox(box, 255, 0, 0);
-        benchmark::ClobberMemory();
+        DrawStartUpView(view, box);
     }
-    view.Projection = TProjection::Orthographic;
-    view.Smooth = false;
-    view.LensK = 0;
+    ResetChoices(view);
 }
 
 // BM_StartCommand/<projection>/<sampling> for every projection and both samplings, the lens

@@ -373,6 +373,16 @@ bool TDraw3D::PicturePoint(TPoint3D p, TPoint2D& q) {
 
 bool TDraw3D::PicturePixel(TPoint3D p, TPoint2D& pixel) {
     PrepareMapping();
+    return PreparedPixel(p, pixel);
+}
+
+void TDraw3D::VertexPixels(const TBox& box, TPoint2D (&pixels)[8], bool (&shown)[8]) {
+    PrepareMapping();
+    for (int v = 0; v < 8; ++v)
+        shown[v] = PreparedPixel(box.vertex[v], pixels[v]);
+}
+
+bool TDraw3D::PreparedPixel(TPoint3D p, TPoint2D& pixel) const {
     long double column, row;
     if (!mapping_.Pixel(mapping_.ToFrame(ToVector(p) - ToVector(Eye)), column, row))
         return false;

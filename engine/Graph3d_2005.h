@@ -115,6 +115,9 @@ public:
     // The pixel column and row, before rounding, where p lands on the picture with the current
     // eye, axes and world window; false when it has no image there.
     bool PicturePixel(TPoint3D p, TPoint2D& pixel);
+    // PicturePixel for each vertex of the box, with the mapping set up once; shown[v] is false
+    // where vertex v has no image.
+    void VertexPixels(const TBox& box, TPoint2D (&pixels)[8], bool (&shown)[8]);
 
 protected:
     // Pixel column of world x and pixel row of world y.
@@ -159,6 +162,8 @@ private:
                       std::uint32_t color);
     // Takes the chosen projection, the eye, the axes and the window into the mapping.
     void PrepareMapping();
+    // PicturePixel with the mapping already prepared.
+    bool PreparedPixel(TPoint3D p, TPoint2D& pixel) const;
     // DrawBox with a projection, smooth curves or guides chosen: guides first, then the edges,
     // broken where their images are and clipped, never faulting; only the orthographic edges
     // through 21 samples are drawn as in the plain picture, faults included.

@@ -10,12 +10,14 @@ int VertexMarks(TDraw3D& view, const TBox& box, std::array<QPointF, 8>& at) {
     // none of them.
     std::fexcept_t flags;
     std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
+    TPoint2D pixels[8];
+    bool shown[8];
+    view.VertexPixels(box, pixels, shown);
     int count = 0;
-    for (const TPoint3D& vertex : box.vertex) {
-        TPoint2D pixel;
-        if (!view.PicturePixel(vertex, pixel))
+    for (int v = 0; v < 8; ++v) {
+        if (!shown[v])
             continue;
-        const double column = pixel.x, row = pixel.y;
+        const double column = pixels[v].x, row = pixels[v].y;
         // A mark far off the picture would only overflow the painter's coordinates.
         if (!std::isfinite(column) || !std::isfinite(row) || std::fabs(column) > 1e6 ||
             std::fabs(row) > 1e6)

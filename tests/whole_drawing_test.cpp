@@ -86,5 +86,6 @@ TEST(WholeDrawingTest, GathersEveryPathAndPointInOrder) {
     Record(*record, longPoints, 10);
     EXPECT_TRUE(record->Overflowed());
     EXPECT_EQ(record->PointCount(), TDrawnPaths::kMaxPoints);
-    EXPECT_EQ(PointsOfShape(*record, kLongShape).size(), static_cast<std::size_t>(TDrawnPaths::kMaxPoints));
+    EXPECT_EQ(PointsOfShape(*record, kLongShape).size(),
+              static_cast<std::size_t>(TDrawnPaths::kMaxPoints));
 }
