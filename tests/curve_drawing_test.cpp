@@ -302,6 +302,20 @@ protected:
         return SegmentPieces(mapping, mapping.ToFrame(from - eye), mapping.ToFrame(to - from), 1,
                              pieces);
     }
+    // A tracer with the mapping and a pen that draws into the view's picture and a record, its
+    // curve begun; held in place, since the tracer keeps the pen's address.
+    struct Tracing {
+        TClippedPen pen;
+        std::unique_ptr<TDrawnPaths> drawn = std::make_unique<TDrawnPaths>();
+        std::unique_ptr<TCurveTracer> tracer = std::make_unique<TCurveTracer>();
+    };
+    std::unique_ptr<Tracing> StartTracing() {
+        auto tracing = std::make_unique<Tracing>();
+        tracing->pen.Start(view.Image->GetCanvas(), *tracing->drawn, 500, 500, 255);
+        tracing->tracer->Start(mapping, tracing->pen);
+        tracing->tracer->BeginCurve();
+        return tracing;
+    }
     TPictureMapping mapping;
 };
 
@@ -373,12 +387,8 @@ TEST_F(PiecesTest, NoChordAcrossAJumpItWasNotToldOf) {
     mapping.Set(TProjection::Equidistant, view.Eye, view.AxisX, view.AxisY, view.AxisZ, view.ScaleX,
                 view.ScaleY, view.ShiftX, view.ShiftY);
     mapping.SetShownBox(-2, -2, 502, 502);
-    TClippedPen pen;
-    auto drawn = std::make_unique<TDrawnPaths>();
-    pen.Start(view.Image->GetCanvas(), *drawn, 500, 500, 255);
-    auto tracer = std::make_unique<TCurveTracer>();
-    tracer->Start(mapping, pen);
-    tracer->BeginCurve();
+    const auto tracing = StartTracing();
+    TCurveTracer* const tracer = tracing->tracer.get();
     // From (12, -3, 0) to (12, 2, 0), seen from (9, 0, 0): straight behind the eye at t = 3/5,
     // a parameter no halving reaches.
     const TDirectionCurve segment{false, mapping.ToFrame({3, -3, 0}), mapping.ToFrame({0, 5, 0})};
@@ -419,16 +429,11 @@ TEST_F(PiecesTest, FixedSamplesLandWhereTheMappingPutsThemAtAnyScale) {
             std::vector<TPoint2D> pictures[3];
             const long double scales[3] = {1, 0x1p-1000L, 0x1p1005L};
             for (int s = 0; s < 3; ++s) {
-                TClippedPen pen;
-                auto drawn = std::make_unique<TDrawnPaths>();
-                pen.Start(view.Image->GetCanvas(), *drawn, 500, 500, 255);
-                auto tracer = std::make_unique<TCurveTracer>();
-                tracer->Start(mapping, pen);
-                tracer->BeginCurve();
+                const auto tracing = StartTracing();
                 const TDirectionCurve scaled{false, scales[s] * segment.a, scales[s] * segment.b};
-                tracer->TraceFixed(scaled, 0, 1, parameters, 21);
-                for (int i = 0; i < drawn->PointCount(); ++i)
-                    pictures[s].push_back(drawn->PointAt(i));
+                tracing->tracer->TraceFixed(scaled, 0, 1, parameters, 21);
+                for (int i = 0; i < tracing->drawn->PointCount(); ++i)
+                    pictures[s].push_back(tracing->drawn->PointAt(i));
             }
             const std::string label = ProjectionName(projection);
             ASSERT_EQ(pictures[0].size(), 21u) << label;
@@ -456,12 +461,8 @@ TEST_F(PiecesTest, ACurveTakesAtMostTheBoundOfSamples) {
     // angles to the view would need millions of chords.
     mapping.Set(TProjection::Equidistant, view.Eye, view.AxisX, view.AxisY, view.AxisZ, 1e9, 1e9,
                 250, 250);
-    TClippedPen pen;
-    auto drawn = std::make_unique<TDrawnPaths>();
-    pen.Start(view.Image->GetCanvas(), *drawn, 500, 500, 255);
-    auto tracer = std::make_unique<TCurveTracer>();
-    tracer->Start(mapping, pen);
-    tracer->BeginCurve();
+    const auto tracing = StartTracing();
+    TCurveTracer* const tracer = tracing->tracer.get();
     const long double knots[5] = {0, 1.5707963267948966L, 3.1415926535897932L, 4.7123889803846899L,
                                   6.2831853071795865L};
     tracer->TraceAdaptive(TDirectionCurve{true, {1, 0, 0}, {0, 1, 0}}, knots, 5);
