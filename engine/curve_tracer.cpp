@@ -44,6 +44,23 @@ bool NearChord(long double px, long double py, long double ax, long double ay, l
 
 } // namespace
 
+bool TCurveTracer::TSegmentDirections::Split(const TVector& whole, const TVector& step) {
+    const long double parts[2][3] = {{whole.x, whole.y, whole.z}, {step.x, step.y, step.z}};
+    for (int v = 0; v < 2; ++v)
+        for (int i = 0; i < 3; ++i) {
+            const long double x = parts[v][i];
+            // Below 2^-960 the rest could fall among the doubles' subnormals, and beyond 2^1000
+            // the nearest double could be infinite.
+            if (!(x == 0 || (fabsl(x) >= 0x1p-960L && fabsl(x) <= 0x1p1000L)))
+                return false;
+            double(&into)[2][3] = v == 0 ? a : b;
+            into[0][i] = static_cast<double>(x);
+            // A zero keeps its sign: -0 + -0 is -0, where -0 + 0 would be 0.
+            into[1][i] = x == 0 ? into[0][i] : static_cast<double>(x - into[0][i]);
+        }
+    return true;
+}
+
 template <TProjection kProjection>
 TCurveTracer::Sample TCurveTracer::Evaluate(const TDirectionCurve& curve, long double t) {
     Sample s;
@@ -102,12 +119,13 @@ void TCurveTracer::TraceFixed(const TDirectionCurve& curve, long double first, l
     // A segment's samples are formed from copies of its vectors, which no store to the samples
     // can change: through At, with its branch to a great circle's sine and cosine, g++ copied
     // the whole curve again for every sample.
-    const TSegmentDirections segment{curve.a, curve.b};
-    const auto onCircle = [&curve](long double t) { return curve.At(t); };
+    TSegmentDirections segment;
+    const bool split = !curve.circle && segment.Split(curve.a, curve.b);
+    const auto onCurve = [&curve](long double t) { return curve.At(t); };
     const int made = WithProjection(mapping_->Projection(), [&](auto projection) {
         constexpr TProjection kProjection = decltype(projection)::value;
-        return curve.circle ? TakeFixed<kProjection>(onCircle, first, last, parameters, count)
-                            : TakeFixed<kProjection>(segment, first, last, parameters, count);
+        return split ? TakeFixed<kProjection>(segment, first, last, parameters, count)
+                     : TakeFixed<kProjection>(onCurve, first, last, parameters, count);
     });
     const auto parameter = [&](const Point& p) -> long double {
         return p.end < 0 ? first : p.end > 0 ? last : p.t;

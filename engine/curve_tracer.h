@@ -128,10 +128,22 @@ private:
         bool inside = false; // in the pen's clip box
     };
     Point points_[kMaxParameters + 2];
-    // The directions of a segment, a + t b.
+    // The directions of a segment, a + t b, with each component of a and b held as the double
+    // nearest to it and the double nearest to the rest, which add up to it exactly: two doubles
+    // load several times faster than one extended value, and a sample loop loads all six each
+    // time, the x87's stack being too small to keep them.
     struct TSegmentDirections {
-        TVector a, b;
-        TVector operator()(long double t) const { return a + t * b; }
+        double a[2][3], b[2][3];
+        // Splits a and b; false where a component lies too near the ends of the doubles' range
+        // for its two doubles to hold it exactly.
+        bool Split(const TVector& whole, const TVector& step);
+        TVector operator()(long double t) const {
+            return {Whole(a, 0) + t * Whole(b, 0), Whole(a, 1) + t * Whole(b, 1),
+                    Whole(a, 2) + t * Whole(b, 2)};
+        }
+        static long double Whole(const double (&v)[2][3], int i) {
+            return static_cast<long double>(v[0][i]) + v[1][i];
+        }
     };
     // Fills points_ with the samples of TraceFixed, whose directions at(t) gives, and returns
     // their count.

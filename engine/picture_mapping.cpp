@@ -202,6 +202,34 @@ void TPictureMapping::Set(TProjection projection, const TPoint3D& eye, const TPo
     culls_ = false;
 }
 
+long double TPictureMapping::PolarMercatorLatitude(long double s, long double n, long double rho2) {
+    // log1p(2 s / (n - s)) / 2 with n - s = rho^2 / (n + s): no cancellation, and no root of
+    // rho^2.
+    return LogOnePlus(2 * s * (n + s) / rho2) / 2;
+}
+
+bool TPictureMapping::LensWorldNearTheAxis(const TVector& v, long double& x, long double& y) const {
+    const long double px = v.x, py = v.y, pz = v.z;
+    const long double rho2 = px * px + py * py;
+    const long double n2 = rho2 + pz * pz;
+    if (n2 == 0)
+        return false;
+    if (rho2 == 0) {
+        // Straight ahead lands on the centre; straight behind only where g(pi) = 0.
+        if (!(pz > 0) && lensDial_ != -1)
+            return false;
+        const long double scale = radius_ * 0.0L;
+        x = scale * px;
+        y = scale * py;
+        return true;
+    }
+    // Within rounding of straight behind, whose side of the ray rounding alone decides: shown
+    // only where that ray has an image.
+    if (lensDial_ > -1 && pz < 0 && rho2 <= kStraightBehind * kStraightBehind * n2)
+        return false;
+    return LensWorldOffTheAxis(px, py, pz, rho2, n2, x, y);
+}
+
 void TPictureMapping::SetShownBox(long double left, long double top, long double right,
                                   long double bottom) {
     culls_ = false;

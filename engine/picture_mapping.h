@@ -89,8 +89,19 @@ private:
     void SetCylindricalBox(long double x1, long double y1, long double x2, long double y2);
     bool MissesCylindrical(const TVector& a, const TVector& b) const;
     void SetPaniniBox(long double x1, long double y1, long double x2, long double y2);
-    // World for the lens.
+    // asinh(tan phi) for sin phi = s / n >= 3/4, rho^2 = n^2 - s^2 > 0. Out of line: inlined, it
+    // would crowd the x87 code of the usual path.
+    [[gnu::noinline]] static long double PolarMercatorLatitude(long double s, long double n,
+                                                               long double rho2);
+    // World for the lens; its part for the eye, the view's axis and the directions within
+    // rounding of straight behind; and its part for every other direction, (x, y, z) with
+    // rho^2 = x^2 + y^2 and n^2 = rho^2 + z^2.
     [[gnu::always_inline]] bool LensWorld(const TVector& v, long double& x, long double& y) const;
+    [[gnu::noinline]] bool LensWorldNearTheAxis(const TVector& v, long double& x,
+                                                long double& y) const;
+    [[gnu::always_inline]] bool LensWorldOffTheAxis(long double px, long double py, long double pz,
+                                                    long double rho2, long double n2,
+                                                    long double& x, long double& y) const;
 
     TProjection projection_ = TProjection::Orthographic;
     TVector right_, up_, forward_;
@@ -196,10 +207,14 @@ template <TProjection kProjection>
 inline bool TPictureMapping::CylindricalWorld(const TVector& v, long double& x,
                                               long double& y) const {
     const long double px = v.x, py = v.y, pz = v.z;
+    // rho^2 = 0 is the eye, or straight up or down, where every longitude meets: no image. Outside
+    // Panini's it is tested only where it could fault, after the longitude and on the rare path
+    // near the poles: a test ahead of the angles costs g++'s x87 code for the sample loop about a
+    // tenth of its time.
     const long double rho2 = px * px + pz * pz;
-    if (rho2 == 0) // the eye, or straight up or down, where every longitude meets
-        return false;
     if constexpr (kProjection == TProjection::Panini) {
+        if (rho2 == 0)
+            return false;
         const long double w = paniniD_ * sqrtl(rho2) + pz;
         if (!(w > 0)) // where cos lambda <= -d the image has run off to infinity
             return false;
@@ -218,69 +233,79 @@ inline bool TPictureMapping::CylindricalWorld(const TVector& v, long double& x,
         }
         x = radius_ * lambda;
         if constexpr (kProjection == TProjection::Cylindrical) {
+            if (rho2 == 0)
+                return false;
             y = radius_ * (py / sqrtl(rho2));
         } else if constexpr (kProjection == TProjection::Equirectangular) {
-            const long double phi = py != 0 ? AngleOfDirection(fabsl(py), sqrtl(rho2)) : 0.0L;
+            // Straight up or down the angle is a quarter turn, without a fault; at the eye, whose
+            // angle is not used, any width but 0 keeps 0 / 0 out.
+            const long double width = rho2 != 0 ? sqrtl(rho2) : 1.0L;
+            const long double phi = AngleOfDirection(fabsl(py), width);
             y = radius_ * (py < 0 ? -phi : phi);
+            return rho2 != 0;
         } else {
             // asinh(tan phi) = atanh(sin phi), sin phi = s / n with s = |y|; from the table of
-            // HyperbolicArcTangent up to sin phi = 3/4, and beyond, nearer the poles, as
-            // log1p(2 s / (n - s)) / 2 with n - s = rho^2 / (n + s): no cancellation, and no root
-            // of rho^2.
+            // HyperbolicArcTangent below sin phi = 3/4, and beyond, nearer the poles, apart. With
+            // rho^2 = 0, s = n: the poles and the eye take the path beyond.
             const long double s = fabsl(py);
             const long double n = sqrtl(rho2 + py * py);
-            const long double m = s <= kHyperbolicArcTangentMost * n
-                                      ? HyperbolicArcTangent(s, n)
-                                      : LogOnePlus(2 * s * (n + s) / rho2) / 2;
+            long double m;
+            if (s < kHyperbolicArcTangentMost * n) [[likely]] {
+                m = HyperbolicArcTangent(s, n);
+            } else {
+                if (rho2 == 0)
+                    return false;
+                m = PolarMercatorLatitude(s, n, rho2);
+            }
             y = radius_ * (py < 0 ? -m : m);
         }
         return true;
     }
 }
 
-// g(theta) / rho = sin(|k| theta) / (|k| rho), or tan(k theta) / (k rho) as the sine over the
-// cosine, with one division. At k = 0 the sine's form with a k far below any rounding of g
-// gives theta / rho itself, so that the loop has no branch on k's sign to keep in step.
 inline bool TPictureMapping::LensWorld(const TVector& v, long double& x, long double& y) const {
     const long double px = v.x, py = v.y, pz = v.z;
     const long double rho2 = px * px + py * py;
     const long double n2 = rho2 + pz * pz;
-    if (n2 == 0)
-        return false;
+    // The eye, the view's axis and the directions within rounding of straight behind take a path
+    // of their own, out of line: their tests, one after the other ahead of the angle, cost g++'s
+    // x87 code for the sample loop about a fifth of its time.
+    if (!(rho2 > 0 && (pz > 0 || rho2 > kStraightBehind * kStraightBehind * n2))) [[unlikely]]
+        return LensWorldNearTheAxis(v, x, y);
+    return LensWorldOffTheAxis(px, py, pz, rho2, n2, x, y);
+}
+
+// g(theta) / rho = sin(|k| theta) / (|k| rho), or tan(k theta) / (k rho) as the sine over the
+// cosine, with one division. At k = 0 the sine's form with a k far below any rounding of g
+// gives theta / rho itself, so that the loop has no branch on k's sign to keep in step.
+inline bool TPictureMapping::LensWorldOffTheAxis(long double px, long double py, long double pz,
+                                                 long double rho2, long double n2, long double& x,
+                                                 long double& y) const {
     const double k = lensDial_;
-    long double h = 0;
-    if (rho2 == 0) {
-        // Straight ahead lands on the centre; straight behind only where g(pi) = 0.
-        if (!(pz > 0) && k != -1)
+    const long double rho = sqrtl(rho2);
+    const long double theta = AngleOfDirection(rho, pz);
+    const long double u = lensSize_ * theta;
+    // For k > 0, from k theta = pi / 2 on, the image has run off to infinity.
+    if (!(u < lensReach_))
+        return false;
+    // Beyond k = 1/2 the cone's own test decides where theta's rounding could put a direction on
+    // either side of it (at k = 1, the eye's plane, exactly as linear perspective); in front of
+    // the eye's plane every direction passes it, without a root.
+    if (k > 0.5 && !(pz > 0) && !(lensLimitCosine_ != 0 && pz > lensLimitCosine_ * sqrtl(n2)))
+        return false;
+    long double h;
+    if (k > 0) {
+        long double sine, cosine;
+        SineCosineOf(u, sine, cosine);
+        if (!(cosine > 0)) // at pi / 2 or beyond
             return false;
-        h = 0;
+        h = sine / (cosine * (lensSize_ * rho));
+    } else if (k < 0) {
+        h = SineOf(u) / (lensSize_ * rho);
     } else {
-        if (k > -1 && pz < 0 && rho2 <= kStraightBehind * kStraightBehind * n2)
-            return false;
-        const long double rho = sqrtl(rho2);
-        const long double theta = AngleOfDirection(rho, pz);
-        const long double u = lensSize_ * theta;
-        // For k > 0, from k theta = pi / 2 on, the image has run off to infinity.
-        if (!(u < lensReach_))
-            return false;
-        // Beyond k = 1/2 the cone's own test decides where theta's rounding could put a
-        // direction on either side of it (at k = 1, the eye's plane, exactly as linear
-        // perspective); in front of the eye's plane every direction passes it, without a root.
-        if (k > 0.5 && !(pz > 0) && !(lensLimitCosine_ != 0 && pz > lensLimitCosine_ * sqrtl(n2)))
-            return false;
-        if (k > 0) {
-            long double sine, cosine;
-            SineCosineOf(u, sine, cosine);
-            if (!(cosine > 0)) // at pi / 2 or beyond
-                return false;
-            h = sine / (cosine * (lensSize_ * rho));
-        } else if (k < 0) {
-            h = SineOf(u) / (lensSize_ * rho);
-        } else {
-            // sin(|k| theta) / (|k| rho) with |k| = 2^-100 rounds to theta / rho, to the last
-            // bit: the sine's terms beyond u vanish below its rounding, and |k| scales exactly.
-            h = theta / rho;
-        }
+        // sin(|k| theta) / (|k| rho) with |k| = 2^-100 rounds to theta / rho, to the last bit:
+        // the sine's terms beyond u vanish below its rounding, and |k| scales exactly.
+        h = theta / rho;
     }
     const long double scale = radius_ * h;
     x = scale * px;

@@ -2,7 +2,9 @@
 // tangent, the clipping pen, the pieces of a segment between its breaks and the bound on a
 // curve's samples.
 #include <cmath>
+#include <memory>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -300,6 +302,20 @@ protected:
         return SegmentPieces(mapping, mapping.ToFrame(from - eye), mapping.ToFrame(to - from), 1,
                              pieces);
     }
+    // A tracer with the mapping and a pen that draws into the view's picture and a record, its
+    // curve begun; held in place, since the tracer keeps the pen's address.
+    struct Tracing {
+        TClippedPen pen;
+        std::unique_ptr<TDrawnPaths> drawn = std::make_unique<TDrawnPaths>();
+        std::unique_ptr<TCurveTracer> tracer = std::make_unique<TCurveTracer>();
+    };
+    std::unique_ptr<Tracing> StartTracing() {
+        auto tracing = std::make_unique<Tracing>();
+        tracing->pen.Start(view.Image->GetCanvas(), *tracing->drawn, 500, 500, 255);
+        tracing->tracer->Start(mapping, tracing->pen);
+        tracing->tracer->BeginCurve();
+        return tracing;
+    }
     TPictureMapping mapping;
 };
 
@@ -371,12 +387,8 @@ TEST_F(PiecesTest, NoChordAcrossAJumpItWasNotToldOf) {
     mapping.Set(TProjection::Equidistant, view.Eye, view.AxisX, view.AxisY, view.AxisZ, view.ScaleX,
                 view.ScaleY, view.ShiftX, view.ShiftY);
     mapping.SetShownBox(-2, -2, 502, 502);
-    TClippedPen pen;
-    auto drawn = std::make_unique<TDrawnPaths>();
-    pen.Start(view.Image->GetCanvas(), *drawn, 500, 500, 255);
-    auto tracer = std::make_unique<TCurveTracer>();
-    tracer->Start(mapping, pen);
-    tracer->BeginCurve();
+    const auto tracing = StartTracing();
+    TCurveTracer* const tracer = tracing->tracer.get();
     // From (12, -3, 0) to (12, 2, 0), seen from (9, 0, 0): straight behind the eye at t = 3/5,
     // a parameter no halving reaches.
     const TDirectionCurve segment{false, mapping.ToFrame({3, -3, 0}), mapping.ToFrame({0, 5, 0})};
@@ -395,6 +407,53 @@ TEST_F(PiecesTest, NoChordAcrossAJumpItWasNotToldOf) {
     EXPECT_GT(red, 20);
 }
 
+// The samples a segment is drawn through land exactly where the mapping puts their directions,
+// in every projection; and scaling the directions by a power of two, which changes no image,
+// moves none of them, down to 2^-1000 and up to 2^1005, where the tracer can no longer hold a
+// component as two doubles.
+TEST_F(PiecesTest, FixedSamplesLandWhereTheMappingPutsThemAtAnyScale) {
+    double parameters[21];
+    for (int i = 0; i < 21; ++i)
+        parameters[i] = i / 20.0;
+    SetInitialView(); // a slanting view, whose frame gives directions extended digits
+    const TVector eye = ToVector(view.Eye);
+    for (const TProjection projection : kProjections) {
+        mapping.Set(projection, view.Eye, view.AxisX, view.AxisY, view.AxisZ, view.ScaleX,
+                    view.ScaleY, view.ShiftX, view.ShiftY, 1, 0.3);
+        // A slanting edge in front of the eye, whose directions carry digits beyond a double's,
+        // and one in the view's upright plane whose across components are -0.
+        const TDirectionCurve segments[] = {
+            {false, mapping.ToFrame(TVector{1, 1, -1} - eye), mapping.ToFrame({-2, 0, 2})},
+            {false, {-0.0L, 0.25L, 1}, {-0.0L, -0.5L, 0.1L}}};
+        for (const TDirectionCurve& segment : segments) {
+            std::vector<TPoint2D> pictures[3];
+            const long double scales[3] = {1, 0x1p-1000L, 0x1p1005L};
+            for (int s = 0; s < 3; ++s) {
+                const auto tracing = StartTracing();
+                const TDirectionCurve scaled{false, scales[s] * segment.a, scales[s] * segment.b};
+                tracing->tracer->TraceFixed(scaled, 0, 1, parameters, 21);
+                for (int i = 0; i < tracing->drawn->PointCount(); ++i)
+                    pictures[s].push_back(tracing->drawn->PointAt(i));
+            }
+            const std::string label = ProjectionName(projection);
+            ASSERT_EQ(pictures[0].size(), 21u) << label;
+            for (int i = 0; i < 21; ++i) {
+                long double column, row;
+                ASSERT_TRUE(mapping.Pixel(segment.At(parameters[i]), column, row)) << label;
+                EXPECT_EQ(pictures[0][i].x, static_cast<double>(column)) << label << ", " << i;
+                EXPECT_EQ(pictures[0][i].y, static_cast<double>(row)) << label << ", " << i;
+            }
+            for (int s = 1; s < 3; ++s) {
+                ASSERT_EQ(pictures[s].size(), pictures[0].size()) << label << ", scale " << s;
+                for (std::size_t i = 0; i < pictures[0].size(); ++i) {
+                    EXPECT_EQ(pictures[s][i].x, pictures[0][i].x) << label << ", " << i;
+                    EXPECT_EQ(pictures[s][i].y, pictures[0][i].y) << label << ", " << i;
+                }
+            }
+        }
+    }
+}
+
 // A curve that would need endless samples takes no more than the bound, and still draws its
 // image from end to end.
 TEST_F(PiecesTest, ACurveTakesAtMostTheBoundOfSamples) {
@@ -402,12 +461,8 @@ TEST_F(PiecesTest, ACurveTakesAtMostTheBoundOfSamples) {
     // angles to the view would need millions of chords.
     mapping.Set(TProjection::Equidistant, view.Eye, view.AxisX, view.AxisY, view.AxisZ, 1e9, 1e9,
                 250, 250);
-    TClippedPen pen;
-    auto drawn = std::make_unique<TDrawnPaths>();
-    pen.Start(view.Image->GetCanvas(), *drawn, 500, 500, 255);
-    auto tracer = std::make_unique<TCurveTracer>();
-    tracer->Start(mapping, pen);
-    tracer->BeginCurve();
+    const auto tracing = StartTracing();
+    TCurveTracer* const tracer = tracing->tracer.get();
     const long double knots[5] = {0, 1.5707963267948966L, 3.1415926535897932L, 4.7123889803846899L,
                                   6.2831853071795865L};
     tracer->TraceAdaptive(TDirectionCurve{true, {1, 0, 0}, {0, 1, 0}}, knots, 5);

@@ -62,6 +62,10 @@ TEST_F(CylindricalProjectionsTest, KnownDirectionsLandWhereTheFormulasSay) {
         {P::Mercator, -135, 30, -3 * kPi / 4, std::asinh(tan30)},
         {P::Mercator, 180, 0, kPi, 0},
         {P::Mercator, 30, 90, std::nullopt, std::nullopt},
+        // Either side of sin phi = 3/4, where the latitude's formula changes, and near a pole.
+        {P::Mercator, 10, 48.59, kPi / 18, std::asinh(std::tan(48.59L * kPi / 180))},
+        {P::Mercator, 10, 48.6, kPi / 18, std::asinh(std::tan(48.6L * kPi / 180))},
+        {P::Mercator, -10, -89, -kPi / 18, -std::asinh(std::tan(89 * kPi / 180))},
         {P::Panini, 0, 0, 0, 0},
         {P::Panini, 90, 0, 2, 0},
         {P::Panini, -90, 45, -2, 2},
@@ -83,6 +87,15 @@ TEST_F(CylindricalProjectionsTest, KnownDirectionsLandWhereTheFormulasSay) {
             continue;
         EXPECT_NEAR(q.x, static_cast<double>(8 * *row.x), 1e-9) << label;
         EXPECT_NEAR(q.y, static_cast<double>(8 * *row.y), 1e-9) << label;
+    }
+    // The eye itself has no image, and finding so raises no fault.
+    for (const TProjection projection :
+         {P::Cylindrical, P::Equirectangular, P::Mercator, P::Panini}) {
+        view.Projection = projection;
+        TPoint2D q;
+        EXPECT_FALSE(view.PicturePoint(view.Eye, q)) << ProjectionName(projection);
+        EXPECT_EQ(platform::detail::X87Status() & platform::detail::kFaults, 0)
+            << ProjectionName(projection);
     }
 }
 

@@ -110,6 +110,13 @@ TEST_F(LensProjectionTest, KnownDirectionsLandAtRTimesG) {
         EXPECT_NEAR(q.x, static_cast<double>(8 * *row.g * std::cos(p)), tolerance) << label;
         EXPECT_NEAR(q.y, static_cast<double>(8 * *row.g * std::sin(p)), tolerance) << label;
     }
+    // The eye itself has no image at any k, and finding so raises no fault.
+    for (const double k : {-1.0, -0.5, 0.0, 0.3, 1.0}) {
+        view.LensK = k;
+        TPoint2D q;
+        EXPECT_FALSE(view.PicturePoint(view.Eye, q)) << k;
+        EXPECT_EQ(platform::detail::X87Status() & platform::detail::kFaults, 0) << k;
+    }
 }
 
 // A segment through the cone of directions 120 degrees or more from the view (k = +-3/4): above
