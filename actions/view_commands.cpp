@@ -100,6 +100,14 @@ std::optional<double> LensKOf(TProjection projection) {
     }
 }
 
+// The colour the user picks in the colour dialog, starting from `now`; nothing when cancelled.
+std::optional<QColor> AskColor(const QColor& now, QWidget* parent, const QString& title) {
+    const QColor chosen = QColorDialog::getColor(now, parent, title);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen;
+}
+
 // A picture drawn anew in a view of its own, with every line it draws gathered.
 struct DrawnAnew {
     std::unique_ptr<TDraw3D> view;
@@ -457,12 +465,8 @@ void ViewCommands::AddChoices() {
     menu_->addAction(wholeSphere_);
     boxes_ = new BoxCommands(
         *menu_, [this](const QString& step) { RecordStep(step); },
-        [this](const QColor& now) -> std::optional<QColor> {
-            const QColor chosen =
-                QColorDialog::getColor(now, DialogParent(), QStringLiteral("Box Colour"));
-            if (!chosen.isValid())
-                return std::nullopt;
-            return chosen;
+        [this](const QColor& now) {
+            return AskColor(now, DialogParent(), QStringLiteral("Box Colour"));
         },
         this);
     grids_ = new GridCommands(
@@ -470,12 +474,8 @@ void ViewCommands::AddChoices() {
         [this](const std::vector<SceneGrid>& grids) -> std::optional<std::vector<SceneGrid>> {
             TGridDialog dialog(
                 grids, 0,
-                [&dialog](const QColor& now) -> std::optional<QColor> {
-                    const QColor chosen =
-                        QColorDialog::getColor(now, &dialog, QStringLiteral("Grid Colour"));
-                    if (!chosen.isValid())
-                        return std::nullopt;
-                    return chosen;
+                [&dialog](const QColor& now) {
+                    return AskColor(now, &dialog, QStringLiteral("Grid Colour"));
                 },
                 DialogParent());
             if (dialog.exec() != QDialog::Accepted)

@@ -5,15 +5,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <cmath>
 
+#include "commands_fixture.h"
 #include "grid_commands.h"
 #include "grid_dialog.h"
 #include "grid_placement.h"
-#include "panel_fixture.h"
 #include "scene_file.h"
 #include "scene_panel.h"
 #include "view_commands.h"
@@ -157,16 +155,10 @@ TEST(GridPlacementTest, RefusesWhatItCannotPlaceAndChangesNothing) {
     }
 }
 
-class GridCommandsTest : public PanelTest {
+class GridCommandsTest : public CommandsTest {
 protected:
     void SetUp() override {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-        PanelTest::SetUp();
-        commands = new ViewCommands;
-        gestures = TViewGestures::Attach(*panel, *Draw3D);
-        commands->AddSteps(*gestures);
-        Draw3D->show();
-        ClickStart();
+        CommandsTest::SetUp();
         gestures->Steps().clear();
         grids = commands->Grids();
     }
@@ -198,9 +190,6 @@ protected:
 
     Scene Now() { return TakeScene(*panel, *Draw3D); }
 
-    QTemporaryDir settingsDir;
-    ViewCommands* commands = nullptr;
-    TViewGestures* gestures = nullptr;
     GridCommands* grids = nullptr;
 };
 

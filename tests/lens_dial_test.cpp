@@ -2,15 +2,14 @@
 // projections, without taking picture; the slider, its keys and [ and ] draw at once as Start
 // does, each movement one undo step; the title, scenes and Whole Sphere follow the number.
 #include <QLabel>
-#include <QSettings>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <cmath>
 
+#include "commands_fixture.h"
 #include "lens_dial.h"
-#include "panel_fixture.h"
 #include "scene_file.h"
 #include "scene_panel.h"
 #include "view_commands.h"
@@ -34,17 +33,10 @@ QString LensTitle(const char* k, double value) {
         .arg(StartUpDegrees(value));
 }
 
-class LensDialTest : public PanelTest {
+class LensDialTest : public CommandsTest {
 protected:
     void SetUp() override {
-        // Fit to Window and the folders are remembered in settings of the test's own.
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-        PanelTest::SetUp();
-        commands = new ViewCommands;
-        gestures = TViewGestures::Attach(*panel, *Draw3D);
-        commands->AddSteps(*gestures);
-        Draw3D->show();
-        ClickStart();
+        CommandsTest::SetUp();
         dial = commands->Dial();
         slider = dial->Slider();
     }
@@ -89,10 +81,7 @@ protected:
         SendMouse(QEvent::MouseButtonRelease, at + QPoint(*std::rbegin(offsets), 0), Qt::NoButton);
     }
 
-    QTemporaryDir settingsDir;
     QTemporaryDir dir;
-    ViewCommands* commands = nullptr;
-    TViewGestures* gestures = nullptr;
     TLensDial* dial = nullptr;
     QSlider* slider = nullptr;
 };
