@@ -589,12 +589,16 @@ TEST_F(ViewCommandsTest, ChoicesTravelWithTheScene) {
 TEST_F(ViewCommandsTest, ShortcutsOpenTheDialogsInTheFolderLastUsed) {
     const QString chosen = FilePath("chosen.spherebox");
     QStringList shownFolders;
+    // A dialog already answered can still be the active modal widget for a pass or two of its
+    // event loop on a busy machine: each dialog counts once.
+    QPointer<QFileDialog> answered;
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
+        if (!dialog || !dialog->isVisible() || dialog == answered)
             return;
+        answered = dialog;
         shownFolders << dialog->directory().absolutePath();
         if (shownFolders.size() == 1) {
             dialog->selectFile(chosen);
