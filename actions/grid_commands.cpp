@@ -53,7 +53,7 @@ void GridCommands::Change(const QString& step, const SceneChange& change) {
 }
 
 void GridCommands::EditGrids() {
-    const std::vector<SceneGrid> before = Control_Panel->Shapes().grids;
+    const std::vector<SceneGrid> before = Control_Panel->Shapes().grids.ToVector();
     if (before.empty() || !editGrids_)
         return;
     const std::optional<std::vector<SceneGrid>> after = editGrids_(before);

@@ -22,6 +22,7 @@
 #include "Graph3d_2005.h"
 #include "angle_of_view.h"
 #include "box_commands.h"
+#include "drawing_progress.h"
 #include "error_box.h"
 #include "field_text.h"
 #include "file_dialog.h"
@@ -112,6 +113,7 @@ std::optional<QColor> AskColor(const QColor& now, QWidget* parent, const QString
 struct DrawnAnew {
     std::unique_ptr<TDraw3D> view;
     std::unique_ptr<TWholeDrawing> whole; // ends before the view it gathers from
+    bool cancelled = false;               // the user stopped the drawing: nothing to write
 };
 
 // Draws the panel's picture anew at `size`, with the top edge that keeps its proportions when
@@ -122,7 +124,12 @@ std::optional<std::string> DrawAnew(QSize size, bool deriveTop, DrawnAnew& anew)
         anew.whole = std::make_unique<TWholeDrawing>(anew.view->Drawn);
         anew.view->CopyChoices(*Draw3D);
         anew.view->SetImageSize(size.width(), size.height());
-        Control_Panel->DrawInto(*anew.view, deriveTop);
+        TDrawingProgress progress(*anew.view, QStringLiteral("Drawing the picture..."), Draw3D);
+        try {
+            Control_Panel->DrawInto(*anew.view, deriveTop);
+        } catch (const TDrawingCancelled&) {
+            anew.cancelled = true;
+        }
     });
 }
 
@@ -358,6 +365,8 @@ bool ViewCommands::SavePicture(const QString& path, PictureFormat format,
             ShowError(failure.arg(path, QString::fromStdString(*fault)));
             return false;
         }
+        if (anew.cancelled)
+            return false; // the old file, if any, stays
     }
     const PageOptions page{
         choice.page, choice.caption ? SceneCaption(TakeScene(*Control_Panel, *Draw3D)) : QString()};
@@ -393,6 +402,8 @@ bool ViewCommands::Print(QPrinter& printer) {
                           .arg(QString::fromStdString(*fault)));
             return false;
         }
+    if (anew.cancelled)
+        return false;
     const TPathRecord& drawing =
         anew.whole ? static_cast<const TPathRecord&>(*anew.whole) : Draw3D->Drawn;
     QPainter painter;

@@ -324,20 +324,30 @@ void TDraw3D::DrawBox(TBox box, std::uint8_t red, std::uint8_t green, std::uint8
 void TDraw3D::DrawScene(const TSceneView& scene) {
     platform::ClearFaults();
     const platform::Raster& raster = Image->Picture();
+    // A single box tells no progress: the plain picture's drawing stays as it was.
+    TDrawProgress* const progress = scene.gridCount + scene.boxCount > 1 ? Progress : nullptr;
+    const int total = (Guides ? 1 : 0) + scene.gridCount + scene.boxCount;
+    int done = 0;
     try {
         if (Guides) {
             PrepareMapping();
             Drawn.SetShape(TDrawnPaths::kGuidesShape);
             DrawGuides(mapping_, tracer_, pen_, Image->GetCanvas(), Drawn, raster.Width(),
                        raster.Height(), scene.boxes, scene.boxCount, Labels);
+            if (progress)
+                progress->Drawn(++done, total);
         }
         for (int i = 0; i < scene.gridCount; ++i) {
             Drawn.SetShape(TDrawnPaths::GridShape(i));
             DrawGridLines(scene.grids[i], scene.gridColors[i]);
+            if (progress)
+                progress->Drawn(++done, total);
         }
         for (int i = 0; i < scene.boxCount; ++i) {
             Drawn.SetShape(i);
             DrawBoxEdges(scene.boxes[i], scene.boxColors[i]);
+            if (progress)
+                progress->Drawn(++done, total);
         }
     } catch (...) {
         // A drawing that faulted has no names: the guides' were recorded before the edges.

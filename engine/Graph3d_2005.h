@@ -6,6 +6,7 @@
 
 #include "clipped_pen.h"
 #include "curve_tracer.h"
+#include "draw_progress.h"
 #include "drawn_paths.h"
 #include "geometry_types.h"
 #include "grid_lines.h"
@@ -51,6 +52,9 @@ public:
     TPoint3D SpherePoints[kBufferSize];
     // The polylines drawn since the picture was last cleared, as the pixels were formed.
     TDrawnPaths Drawn;
+    // Told between the grids and boxes of a scene of more than one, when set; not a choice that
+    // CopyChoices copies.
+    TDrawProgress* Progress = nullptr;
     // What DrawBox draws beyond the plain picture; the defaults leave that picture as it was.
     TProjection Projection = TProjection::Orthographic;
     // Panini's compression d >= 0: 0 is rectilinear, 1 the classic Panini.
@@ -109,8 +113,8 @@ public:
     };
     // Draws the scene: with Guides the guides once, with the vanishing points of every box's
     // edges; then the grids, then the boxes in order, each as DrawBox draws it alone. A fault
-    // stops the drawing where it happens, with no names recorded. One box and no grids draw
-    // exactly what DrawBox draws.
+    // stops the drawing where it happens, with no names recorded, and so does Progress when it
+    // cancels. One box and no grids draw exactly what DrawBox draws.
     void DrawScene(const TSceneView& scene);
     // The pixel column and row, before rounding, where p lands on the picture with the current
     // eye, axes and world window; false when it has no image there.

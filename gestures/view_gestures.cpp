@@ -8,6 +8,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ControlPanel.h"
 #include "Graph3d_2005.h"
@@ -210,7 +211,7 @@ bool TViewGestures::RunStep(const QString& name, int run, bool deriveTop, const 
         else
             drew = panel_->RunStart();
         shown_ = Shown();
-        steps_.push(new TViewStep(*panel_, *view_, name, beforeScene, shown_, drew ? run : 0));
+        Push(new TViewStep(*panel_, *view_, memory_, name, beforeScene, shown_, drew ? run : 0));
     }
     inStep_ = false;
     return drew;
@@ -454,7 +455,7 @@ void TViewGestures::Record(const QString& name) {
         return;
     }
     // Run 0: a gesture's step that follows never merges into this one.
-    steps_.push(new TViewStep(*panel_, *view_, name, shown_, now, 0));
+    Push(new TViewStep(*panel_, *view_, memory_, name, shown_, now, 0));
     shown_ = now;
 }
 
@@ -470,7 +471,7 @@ bool TViewGestures::ChangeChoices(const QString& name, int run, const ChoiceChan
     if (!(Shown() == before)) {
         drew = panel_->RunStart();
         shown_ = Shown();
-        steps_.push(new TViewStep(*panel_, *view_, name, before, shown_, drew ? run : 0));
+        Push(new TViewStep(*panel_, *view_, memory_, name, before, shown_, drew ? run : 0));
     }
     inStep_ = false;
     return drew;
@@ -487,7 +488,54 @@ void TViewGestures::TakeNewTop() {
 }
 
 Scene TViewGestures::Shown() const {
-    return TakeScene(*panel_, *view_);
+    Scene scene = TakeScene(*panel_, *view_);
+    // The panel's own lists may lag behind its fields, so that its scenes are copies apart.
+    scene.boxes.ShareWith(shown_.boxes);
+    scene.grids.ShareWith(shown_.grids);
+    return scene;
+}
+
+void TViewGestures::Push(TViewStep* step) {
+    steps_.push(step);
+    KeepWithinLimit();
+}
+
+void TViewGestures::SetHistoryLimit(std::size_t bytes) {
+    historyLimit_ = bytes;
+    KeepWithinLimit();
+}
+
+// The stack drops no step but the newest, so the steps it keeps are pushed anew into an empty
+// one, quietly: the picture and the fields stay as they are.
+void TViewGestures::KeepWithinLimit() {
+    if (memory_.Bytes() <= historyLimit_ || !panel_)
+        return;
+    const int count = steps_.count();
+    const int index = steps_.index();
+    const auto step = [this](int i) { return static_cast<const TViewStep*>(steps_.command(i)); };
+    // The newest steps that fit in the target stay, and every step that redo walks to.
+    const std::size_t target = historyLimit_ / 4 * 3;
+    TStepMemory kept;
+    int first = 0;
+    for (int i = count - 1; i >= 0; --i) {
+        step(i)->HoldIn(kept);
+        if (kept.Bytes() > target && i < index) {
+            first = i + 1;
+            break;
+        }
+    }
+    if (first == 0)
+        return;
+    std::vector<TViewStep*> copies;
+    for (int i = first; i < count; ++i)
+        copies.push_back(step(i)->Copy());
+    memory_.quiet = true;
+    steps_.clear();
+    for (TViewStep* copy : copies)
+        steps_.push(copy);
+    for (int i = count; i > index; --i)
+        steps_.undo();
+    memory_.quiet = false;
 }
 
 void TViewGestures::Undo() {

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "scene.h"
+#include "step_memory.h"
 #include "view_texts.h"
 
 class QAction;
@@ -22,6 +23,7 @@ class QWheelEvent;
 class QWidget;
 class TControl_Panel;
 class TDraw3D;
+class TViewStep;
 
 class TViewGestures : public QObject {
     Q_OBJECT
@@ -34,6 +36,13 @@ public:
     QAction* UndoAction() const { return undoAction_; }
     QAction* RedoAction() const { return redoAction_; }
     QUndoStack& Steps() { return steps_; }
+
+    // The most memory the steps may hold: beyond it the oldest steps go, down to three quarters
+    // of it, though never one that redo would walk back to. 256 MiB unless set.
+    static constexpr std::size_t kDefaultHistoryBytes = std::size_t{256} << 20;
+    void SetHistoryLimit(std::size_t bytes);
+    // The memory the steps hold now.
+    std::size_t HistoryBytes() const { return memory_.Bytes(); }
 
     // Draws the drag's latest pointer position, if one waits: what the event loop does once per
     // pass during a drag.
@@ -78,8 +87,12 @@ private:
     // Undoes or redoes one whole step.
     void Walk(void (QUndoStack::*move)());
 
-    // What the view shows now, as a scene.
+    // What the view shows now, as a scene, sharing the boxes and grids of the last step's
+    // scene when they are equal.
     Scene Shown() const;
+    // Pushes the step and drops the oldest steps when the history is then beyond its limit.
+    void Push(TViewStep* step);
+    void KeepWithinLimit();
 
     QPointer<TControl_Panel> panel_;
     TDraw3D* view_;
@@ -87,6 +100,8 @@ private:
     // also while the window is being destroyed, when it is a TDraw3D no more.
     QWidget* window_;
     QWidget* picture_;
+    TStepMemory memory_; // counts what steps_ holds: declared first, destroyed after it
+    std::size_t historyLimit_ = kDefaultHistoryBytes;
     QUndoStack steps_;
     Scene shown_; // the texts and choices that the step at the stack's index left
     QAction* undoAction_ = nullptr;

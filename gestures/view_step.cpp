@@ -7,12 +7,36 @@ namespace {
 constexpr int kViewStepId = 0x5642; // shared by every step that may merge
 } // namespace
 
-TViewStep::TViewStep(TControl_Panel& panel, TDraw3D& view, const QString& name, const Scene& before,
-                     const Scene& after, int run)
-    : QUndoCommand(name), panel_(&panel), view_(&view), before_(before), after_(after), run_(run) {}
+TViewStep::TViewStep(TControl_Panel& panel, TDraw3D& view, TStepMemory& memory, const QString& name,
+                     const Scene& before, const Scene& after, int run)
+    : QUndoCommand(name), panel_(&panel), view_(&view), memory_(&memory), before_(before),
+      after_(after), run_(run) {
+    // The scenes come from the panel, whose lists they share; they share with each other too.
+    after_.boxes.ShareWith(before_.boxes);
+    after_.grids.ShareWith(before_.grids);
+    HoldIn(*memory_);
+}
+
+TViewStep::~TViewStep() {
+    memory_->Remove(sizeof(TViewStep) + TextBytes(text()));
+    memory_->Release(before_);
+    memory_->Release(after_);
+}
+
+TViewStep* TViewStep::Copy() const {
+    if (!panel_ || !view_)
+        return nullptr;
+    return new TViewStep(*panel_, *view_, *memory_, text(), before_, after_, run_);
+}
+
+void TViewStep::HoldIn(TStepMemory& memory) const {
+    memory.Add(sizeof(TViewStep) + TextBytes(text()));
+    memory.Hold(before_);
+    memory.Hold(after_);
+}
 
 void TViewStep::Show(const Scene& scene) {
-    if (!panel_ || !view_)
+    if (!panel_ || !view_ || memory_->quiet)
         return;
     PutScene(*panel_, *view_, scene);
     panel_->RunStart();
@@ -39,7 +63,9 @@ bool TViewStep::mergeWith(const QUndoCommand* other) {
     const auto* next = static_cast<const TViewStep*>(other);
     if (next->run_ != run_)
         return false;
+    memory_->Release(after_);
     after_ = next->after_;
+    memory_->Hold(after_);
     setObsolete(after_ == before_);
     return true;
 }

@@ -12,6 +12,7 @@
 
 #include "geometry_types.h"
 #include "grid_lines.h"
+#include "shared_list.h"
 
 // A, B, C, D of the base, then A', B', C', D' of the top; each as x, y, z.
 using VertexTexts = std::array<std::array<QString, 3>, 8>;
@@ -36,12 +37,16 @@ struct SceneGrid {
     bool operator==(const SceneGrid&) const = default;
 };
 
+// A scene's boxes and grids: copies share every item that neither changed.
+using SceneBoxes = platform::SharedList<SceneBox>;
+using SceneGrids = platform::SharedList<SceneGrid>;
+
 // Every box, which one the panel's fields show, and every grid. The current box's texts here
 // may be stale: its fields hold them.
 struct SceneShapes {
-    std::vector<SceneBox> boxes = std::vector<SceneBox>(1);
+    SceneBoxes boxes = SceneBoxes(1);
     int current = 0;
-    std::vector<SceneGrid> grids;
+    SceneGrids grids;
 
     bool operator==(const SceneShapes&) const = default;
 };

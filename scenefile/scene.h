@@ -12,9 +12,9 @@
 
 struct Scene {
     // Every box, at least one; the panel's fields show boxes[current].
-    std::vector<SceneBox> boxes = std::vector<SceneBox>(1);
+    SceneBoxes boxes = SceneBoxes(1);
     int current = 0;
-    std::vector<SceneGrid> grids;
+    SceneGrids grids;
     QString horizontalAngle;
     QString verticalAngle;
     QString centerDistance;
@@ -34,7 +34,7 @@ struct Scene {
     bool labels = false; // the vertices' and guides' names
 
     // The texts of the box the panel's fields show.
-    VertexTexts& vertices() { return boxes[static_cast<std::size_t>(current)].vertices; }
+    VertexTexts& vertices() { return boxes.Edit(static_cast<std::size_t>(current)).vertices; }
     const VertexTexts& vertices() const {
         return boxes[static_cast<std::size_t>(current)].vertices;
     }

@@ -1,6 +1,7 @@
 #include "scene_panel.h"
 
 #include <QLineEdit>
+#include <utility>
 
 #include "ControlPanel.h"
 #include "Graph3d_2005.h"
@@ -43,9 +44,14 @@ Scene TakeScene(const TControl_Panel& panel, const TDraw3D& view) {
     scene.boxes = shapes.boxes;
     scene.current = shapes.current;
     scene.grids = shapes.grids;
+    // Only a text that differs is written: the boxes stay shared with the panel's otherwise.
+    const VertexTexts kept = std::as_const(scene).vertices();
     for (int v = 0; v < 8; ++v)
-        for (int c = 0; c < 3; ++c)
-            scene.vertices()[v][c] = (panel.*kVertexFields[v][c])->text();
+        for (int c = 0; c < 3; ++c) {
+            const QString text = (panel.*kVertexFields[v][c])->text();
+            if (text != kept[v][c])
+                scene.vertices()[v][c] = text;
+        }
     for (const auto& other : kOtherFields)
         scene.*other.text = (panel.*other.field)->text();
     scene.projection = view.Projection;

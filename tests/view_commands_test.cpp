@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSet>
@@ -278,6 +279,70 @@ TEST_F(ViewCommandsTest, SavedAndPrintedPicturesOfMoreLinesThanTheRecordHoldsAre
     printer.setOutputFileName(FilePath("many.pdf"));
     EXPECT_TRUE(commands->Print(printer));
     EXPECT_GT(QFileInfo(FilePath("many.pdf")).size(), 0);
+}
+
+// Counts the events of one type that reach the objects it filters.
+class EventCounter : public QObject {
+public:
+    EventCounter(QEvent::Type type, int& count) : type_(type), count_(count) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == type_)
+            ++count_;
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    int& count_;
+};
+
+// A large scene's picture saved at 4000 pixels drew for many seconds with no sign of life: its
+// drawing shows a dialog, whose Cancel writes nothing and leaves the old file as it was.
+TEST_F(ViewCommandsTest, ALongPictureSaveCancelledWritesNothing) {
+    SceneShapes shapes = panel->Shapes();
+    for (int g = 0; g < 100; ++g)
+        shapes.grids.push_back({TGridPlane::XY, QString::number(-3 - g % 10),
+                                QStringLiteral("0.01"), 1000, QColor(192, 192, 192)});
+    panel->SetShapes(shapes);
+    ClickStart();
+    const QString path = FilePath("old.png");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the old picture");
+    old.close();
+    const QImage before = Draw3D->Image->grab().toImage();
+    // The view window is asked to repaint once the dialog shows, and cancelled once it has.
+    int paints = 0;
+    bool asked = false, cancelled = false;
+    EventCounter counter(QEvent::Paint, paints);
+    Draw3D->Image->installEventFilter(&counter);
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QProgressDialog*>(widget);
+            if (!dialog || !dialog->isVisible() || cancelled)
+                continue;
+            if (!asked) {
+                asked = true;
+                paints = 0;
+                Draw3D->Image->update();
+            } else if (paints > 0) {
+                cancelled = true;
+                dialog->cancel();
+            }
+        }
+    });
+    poll.start();
+    PictureChoice choice;
+    choice.size = QSize(4000, 4000);
+    choice.page = DefaultPageSize();
+    EXPECT_FALSE(commands->SavePicture(path, PictureFormat::Png, choice));
+    EXPECT_TRUE(asked) << "no progress showed";
+    EXPECT_TRUE(cancelled) << "the view window did not repaint";
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("the old picture"));
+    EXPECT_EQ(Draw3D->Image->grab().toImage(), before);
 }
 
 TEST_F(ViewCommandsTest, SvgOfAFaultedDrawingHoldsTheEdgesThePictureShows) {
