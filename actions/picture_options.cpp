@@ -88,7 +88,7 @@ std::optional<PictureChoice> AskPictureChoice(QWidget* parent, PictureFormat for
         sizeLabel->setBuddy(width);
         form->addRow(sizeLabel, size);
     }
-    if (format == PictureFormat::Png) {
+    if (format == PictureFormat::Png || format == PictureFormat::Jpeg) {
         antialias = new QCheckBox(QStringLiteral("&Antialiased lines"), &dialog);
         antialias->setChecked(choice.style.antialias);
         form->addRow(antialias);

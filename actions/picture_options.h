@@ -23,7 +23,7 @@ struct PictureChoice {
 PictureChoice RememberedPictureChoice(QSize pictureSize);
 
 // Asks with a modal dialog over `parent`, starting from `choice`; nothing when cancelled. What is
-// asked depends on the format: a PNG's size, antialiasing and line width; an SVG's size and line
-// width; a PDF's paper, caption and line width. The choices made are remembered.
+// asked depends on the format: a PNG's or JPEG's size, antialiasing and line width; an SVG's size
+// and line width; a PDF's paper, caption and line width. The choices made are remembered.
 std::optional<PictureChoice> AskPictureChoice(QWidget* parent, PictureFormat format,
                                               const PictureChoice& choice);

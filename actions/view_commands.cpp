@@ -46,6 +46,7 @@ namespace {
 
 const QString kSceneFilter = QStringLiteral("Spherebox scenes (*.spherebox)");
 const QString kPngFilter = QStringLiteral("PNG images (*.png)");
+const QString kJpegFilter = QStringLiteral("JPEG images (*.jpg *.jpeg)");
 const QString kSvgFilter = QStringLiteral("SVG drawings (*.svg)");
 const QString kPdfFilter = QStringLiteral("PDF documents (*.pdf)");
 const QString kFolderKey = QStringLiteral("dialogs/folder");
@@ -645,19 +646,25 @@ void ViewCommands::AskSavePicture() {
     QString filter = kPngFilter;
     QString path = platform::AskFileName(
         DialogParent(), platform::DialogPurpose::Save, QStringLiteral("Save Picture"), LastFolder(),
-        kPngFilter + QStringLiteral(";;") + kSvgFilter + QStringLiteral(";;") + kPdfFilter,
+        QStringList{kPngFilter, kJpegFilter, kSvgFilter, kPdfFilter}.join(QStringLiteral(";;")),
         &filter);
     if (path.isEmpty())
         return;
     // The name's extension wins; without one, the chosen filter gives it.
     std::optional<PictureFormat> format = PictureFormatOf(path);
+    const QString suffix = QFileInfo(path).suffix();
+    if (!format && !suffix.isEmpty()) {
+        ShowError(QStringLiteral("The picture cannot be saved to \"%1\": .%2 names no format "
+                                 "that a picture is saved in, which are %3")
+                      .arg(path, suffix, PictureExtensions()));
+        return;
+    }
     if (!format) {
-        format = filter == kSvgFilter   ? PictureFormat::Svg
-                 : filter == kPdfFilter ? PictureFormat::Pdf
-                                        : PictureFormat::Png;
-        path += *format == PictureFormat::Svg   ? QStringLiteral(".svg")
-                : *format == PictureFormat::Pdf ? QStringLiteral(".pdf")
-                                                : QStringLiteral(".png");
+        format = filter == kSvgFilter    ? PictureFormat::Svg
+                 : filter == kPdfFilter  ? PictureFormat::Pdf
+                 : filter == kJpegFilter ? PictureFormat::Jpeg
+                                         : PictureFormat::Png;
+        path += PictureExtension(*format);
     }
     const platform::Raster& raster = Draw3D->Image->Picture();
     const std::optional<PictureChoice> choice = AskPictureChoice(

@@ -46,9 +46,9 @@ QList<QCommandLineOption> Options() {
         {{QStringLiteral("v"), QStringLiteral("version")},
          QStringLiteral("Shows the program's version.")},
         {kRender,
-         QStringLiteral("Draws without a window into OUT, a .png (the 500 x 500 picture), an "
-                        ".svg (the same drawing as vectors) or a .pdf (that drawing on a page, "
-                        "with a caption), and exits."),
+         QStringLiteral("Draws without a window into OUT, a .png (the 500 x 500 picture), a "
+                        ".jpg or .jpeg (the same pixels as JPEG), an .svg (the same drawing as "
+                        "vectors) or a .pdf (that drawing on a page, with a caption), and exits."),
          QStringLiteral("OUT")},
         {kScene, QStringLiteral("The scene file to draw (default: the start-up values)."),
          QStringLiteral("FILE")},
@@ -341,8 +341,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         command.mode = CommandLine::Mode::Render;
         command.renderPath = parser.value(kRender);
         if (!PictureFormatOf(command.renderPath)) {
-            command.error = QStringLiteral("--render: %1 must end in .png, .svg or .pdf")
-                                .arg(command.renderPath);
+            command.error = QStringLiteral("--render: %1 must end in %2")
+                                .arg(command.renderPath, PictureExtensions());
             return command;
         }
     }

@@ -9,14 +9,44 @@
 #include "svg_drawing.h"
 #include "whole_file.h"
 
+namespace {
+
+// The extensions of the formats, each with the format it names; the first is the one added to a
+// name that has none.
+const struct {
+    const char* extension;
+    PictureFormat format;
+} kExtensions[] = {{"png", PictureFormat::Png},
+                   {"jpg", PictureFormat::Jpeg},
+                   {"jpeg", PictureFormat::Jpeg},
+                   {"svg", PictureFormat::Svg},
+                   {"pdf", PictureFormat::Pdf}};
+
+// The quality a JPEG is written at: its lines keep sharp edges, at a fraction of the PNG's size.
+constexpr int kJpegQuality = 92;
+
+} // namespace
+
 std::optional<PictureFormat> PictureFormatOf(const QString& path) {
-    if (path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
-        return PictureFormat::Png;
-    if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
-        return PictureFormat::Svg;
-    if (path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-        return PictureFormat::Pdf;
+    for (const auto& known : kExtensions)
+        if (path.endsWith(QLatin1Char('.') + QLatin1String(known.extension), Qt::CaseInsensitive))
+            return known.format;
     return std::nullopt;
+}
+
+QString PictureExtension(PictureFormat format) {
+    for (const auto& known : kExtensions)
+        if (known.format == format)
+            return QLatin1Char('.') + QLatin1String(known.extension);
+    return QString();
+}
+
+QString PictureExtensions() {
+    QStringList names;
+    for (const auto& known : kExtensions)
+        names << QLatin1Char('.') + QLatin1String(known.extension);
+    const QString last = names.takeLast();
+    return names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
 }
 
 std::optional<QString> IncompleteDrawing(const TPathRecord& drawing) {
@@ -34,7 +64,8 @@ std::optional<QString> WritePictureFile(const QString& path, PictureFormat forma
                                         const PageOptions& page, const TPathRecord* drawing) {
     const platform::Raster& raster = view.Image->Picture();
     const TPathRecord& drawn = drawing ? *drawing : view.Drawn;
-    if (format != PictureFormat::Png || !style.Plain())
+    const bool pixels = format == PictureFormat::Png || format == PictureFormat::Jpeg;
+    if (!pixels || !style.Plain())
         if (std::optional<QString> incomplete = IncompleteDrawing(drawn))
             return incomplete;
     if (format == PictureFormat::Pdf)
@@ -43,14 +74,16 @@ std::optional<QString> WritePictureFile(const QString& path, PictureFormat forma
     if (format == PictureFormat::Svg)
         return platform::WriteWholeFile(
             path, SvgDrawing(drawn, raster.Width(), raster.Height(), style.lineWidth));
-    QByteArray png;
-    QBuffer buffer(&png);
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
     buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
+    QImageWriter writer(&buffer, format == PictureFormat::Jpeg ? "jpeg" : "png");
+    if (format == PictureFormat::Jpeg)
+        writer.setQuality(kJpegQuality);
     const QImage image = style.Plain()
                              ? PictureImage(raster)
                              : PaintedPicture(drawn, raster.Width(), raster.Height(), style);
     if (!writer.write(image))
         return writer.errorString();
-    return platform::WriteWholeFile(path, png);
+    return platform::WriteWholeFile(path, encoded);
 }

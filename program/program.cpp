@@ -11,6 +11,7 @@
 #include "float_fault.h"
 #include "image_view.h"
 #include "render.h"
+#include "settings_file.h"
 #include "spherebox_app.h"
 #include "view_commands.h"
 #include "view_gestures.h"
@@ -49,6 +50,10 @@ int OpenWindows(int argc, char** argv, const CommandLine& command) {
                            "are not set); --render draws into a file without one"));
         return kExitFault;
     }
+    // Before the first setting is read: a FIFO in the settings' place would wait for ever.
+    if (const std::optional<QString> passedOver = platform::PassOverUnusableSettings(
+            QStringLiteral("spherebox"), QStringLiteral("spherebox")))
+        PrintErrorLine(*passedOver);
     return RunSpherebox(argc, argv, [&command] {
         auto* commands = new ViewCommands;
         TViewGestures* gestures = TViewGestures::Attach(*Control_Panel, *Draw3D);

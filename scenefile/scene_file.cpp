@@ -1,7 +1,6 @@
 #include "scene_file.h"
 
 #include <QColor>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,6 +21,8 @@ namespace {
 
 // The picture whose proportions a derived top edge keeps.
 constexpr int kPictureSize = 500;
+// How a choice's number -0 is written: Qt writes and reads the JSON number -0 as 0.
+const QString kNegativeZero = QStringLiteral("-0");
 // What a field holds at the most; a longer text would not come back as it was.
 constexpr qsizetype kMaxFieldText = 32767;
 
@@ -105,9 +106,11 @@ double NumberAt(const QJsonObject& root, const char* name, double otherwise, dou
     if (value.isUndefined())
         return otherwise;
     const QString where = Quoted(QLatin1String(name));
-    if (!value.isDouble())
+    // -0, which a JSON number cannot carry, is written as a text.
+    const bool negativeZero = value.isString() && value.toString() == kNegativeZero;
+    if (!value.isDouble() && !negativeZero)
         throw Failure{where + QStringLiteral(" must be a number ") + range};
-    const double number = value.toDouble();
+    const double number = negativeZero ? -0.0 : value.toDouble();
     // Written out so that NaN, which no comparison holds for, is refused too.
     if (!(number >= low && number <= high))
         throw Failure{where + QStringLiteral(": ") +
@@ -427,13 +430,10 @@ SceneReading ParseScene(const QByteArray& contents) {
 }
 
 SceneReading ReadSceneFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, QStringLiteral("cannot be read: ") + file.errorString()};
-    // One byte more than allowed tells an oversized file without reading all of it.
-    const QByteArray contents = file.read(kMaxSceneFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return {std::nullopt, QStringLiteral("cannot be read: ") + file.errorString()};
+    QByteArray contents;
+    if (const std::optional<QString> error =
+            platform::ReadWholeFile(path, kMaxSceneFileBytes, contents))
+        return {std::nullopt, QStringLiteral("cannot be read: ") + *error};
     if (contents.size() > kMaxSceneFileBytes)
         return {std::nullopt, QStringLiteral("larger than a scene can be (%1 bytes at the most)")
                                   .arg(kMaxSceneFileBytes)};
@@ -454,6 +454,14 @@ QJsonObject VerticesJson(const VertexTexts& vertices) {
         box.insert(QString::fromLatin1(kVertexNames[v]),
                    QJsonArray{vertices[v][0], vertices[v][1], vertices[v][2]});
     return box;
+}
+
+// A number of the scene's choices as JSON: a number, but -0 as the text "-0", since Qt writes
+// and reads a JSON -0 as 0.
+QJsonValue ChoiceNumber(double value) {
+    if (value == 0 && std::signbit(value))
+        return kNegativeZero;
+    return value;
 }
 
 } // namespace
@@ -495,14 +503,22 @@ QByteArray SceneJson(const Scene& scene) {
                                      {QStringLiteral("color"), grid.color.name(QColor::HexRgb)}});
         root.insert(QStringLiteral("grids"), grids);
     }
-    // A scene that never used them reads as it did before they existed.
-    if (scene.projection == TProjection::Lens || scene.lensK != 0)
-        root.insert(QStringLiteral("lens"), scene.lensK);
+    // A scene that never used them reads as it did before they existed; -0 is not +0.
+    if (scene.projection == TProjection::Lens || scene.lensK != 0 || std::signbit(scene.lensK))
+        root.insert(QStringLiteral("lens"), ChoiceNumber(scene.lensK));
     if (scene.projection == TProjection::Panini || scene.paniniD != 1)
-        root.insert(QStringLiteral("panini_d"), scene.paniniD);
+        root.insert(QStringLiteral("panini_d"), ChoiceNumber(scene.paniniD));
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
 std::optional<QString> WriteSceneFile(const QString& path, const Scene& scene) {
-    return platform::WriteWholeFile(path, SceneJson(scene));
+    const QByteArray json = SceneJson(scene);
+    // A file that this program would refuse to open again is not written at all.
+    if (json.size() > kMaxSceneFileBytes)
+        return QStringLiteral("the scene takes %1 bytes written out, more than a scene file can "
+                              "be (%2 bytes at the most), and would not open again; nothing was "
+                              "written")
+            .arg(json.size())
+            .arg(kMaxSceneFileBytes);
+    return platform::WriteWholeFile(path, json);
 }

@@ -16,7 +16,8 @@
 // third box's B'. A scene of one red box and no grids is written as version 1.
 // The last six may be left out for the defaults shown. The lens dial's k ("lens", in [-1, 1])
 // and Panini's d ("panini_d", at least 0) are written only where they say something: with their
-// projection chosen, or when they differ from their defaults.
+// projection chosen, or when they differ from their defaults. Either is written as the text "-0"
+// when it is -0, which the JSON number -0 would turn into 0.
 
 #include <QByteArray>
 #include <QString>
@@ -30,7 +31,8 @@ inline constexpr int kSceneFormatVersion = 2;
 inline constexpr int kMaxSceneBoxes = 10000;
 inline constexpr int kMaxSceneGrids = 100;
 inline constexpr int kMaxGridLines = 1000;
-// Larger files are refused unread; a scene of the most boxes, written out, fits.
+// Larger files are refused unread, and larger scenes are not written: a scene of the most boxes
+// fits unless its texts are long.
 inline constexpr qint64 kMaxSceneFileBytes = 32 * 1024 * 1024;
 
 // A scene read and checked as a whole, or what was first found wrong with it.
@@ -68,6 +70,7 @@ SceneReading ReadSceneFile(const QString& path);
 // The scene as the JSON text that ParseScene reads back to the same scene.
 QByteArray SceneJson(const Scene& scene);
 
-// Writes the scene all at once: on failure the file that was there is left untouched. Returns
-// the reason of a failure.
+// Writes the scene all at once: on failure the file that was there is left untouched. A scene
+// larger than a file may be to open again is refused before anything is written. Returns the
+// reason of a failure.
 std::optional<QString> WriteSceneFile(const QString& path, const Scene& scene);

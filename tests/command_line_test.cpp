@@ -1,9 +1,12 @@
 // The program's command line, run as a process: exit codes and messages, and pictures that are
 // the very ones Start draws in the panel.
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -11,6 +14,8 @@
 #include <QXmlStreamReader>
 #include <cmath>
 #include <optional>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <vector>
 
 #include "error_line.h"
@@ -18,6 +23,7 @@
 #include "picture_image.h"
 #include "scene_file.h"
 #include "scene_panel.h"
+#include "special_files.h"
 
 namespace {
 
@@ -151,9 +157,10 @@ TEST_F(CommandLineTest, InvocationsEndWithTheirCodesAndOneClearLine) {
          "spherebox: --lens and --panini choose different projections, lens and panini: give "
          "one of them.",
          false},
-        {{"--render", FilePath("out.jpg")},
+        {{"--render", FilePath("out.gif")},
          2,
-         "spherebox: --render: " + FilePath("out.jpg") + " must end in .png, .svg or .pdf.",
+         "spherebox: --render: " + FilePath("out.gif") +
+             " must end in .png, .jpg, .jpeg, .svg or .pdf.",
          false},
         {{"--render", out, "--scene", FilePath("bad.spherebox")},
          2,
@@ -313,7 +320,7 @@ TEST_F(CommandLineTest, EveryErrorIsOneLineEndingInOnePeriod) {
         render + QStringList{"--scene", future},
         render + QStringList{"--scene", overflow},
         render + QStringList{"--scene", FilePath("two\nlines.spherebox")},
-        {"--render", FilePath("out.jpg")},
+        {"--render", FilePath("out.gif")},
         {"--render", FilePath("no/folder/out.png")},
         {},
     };
@@ -893,6 +900,108 @@ TEST_F(CommandLineTest, PdfIsOnePageWithTheSvgsCurves) {
         off += !red;
     }
     EXPECT_EQ(off, 0);
+}
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A disk with a few kilobytes free: every format fails with the system's reason, exit code 2,
+// and the old file stays whole, for outputs small and large.
+TEST_F(CommandLineTest, AFullDiskKeepsTheOldFileAndSaysNoSpace) {
+    const SmallDisk disk;
+    if (!disk.WhyNot().empty())
+        GTEST_SKIP() << disk.WhyNot();
+    const QByteArray before(2000, 'o');
+    const QStringList names = {"old.png", "old.jpg", "old.svg", "old.pdf"};
+    for (const QString& name : names) {
+        QFile old(disk.FilePath(name));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        ASSERT_EQ(old.write(before), before.size());
+    }
+    ASSERT_TRUE(disk.FillLeaving(4096));
+    for (const QString& name : names)
+        for (const QStringList& options : {QStringList{"--size", "1000", "--smooth", "--guides"},
+                                           QStringList{"--size", "3000"}}) {
+            const QString path = disk.FilePath(name);
+            SCOPED_TRACE((name + ' ' + options.join(' ')).toStdString());
+            const Outcome run = RunProgram(QStringList{"--render", path} + options);
+            EXPECT_EQ(run.code, 2);
+            EXPECT_EQ(run.err, "spherebox: cannot write " + path + ": No space left on device.\n");
+            EXPECT_EQ(Contents(path), before);
+        }
+}
+
+// An output that is there and is not an ordinary file is refused by name, and left as it is.
+TEST_F(CommandLineTest, AnOutputThatIsNoOrdinaryFileIsRefusedByName) {
+    const QString fifo = FilePath("fifo.png");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/null", FilePath("null.svg")));
+    ASSERT_TRUE(QFile::link("/dev/full", FilePath("full.pdf")));
+    struct Case {
+        QString path;
+        QString reason;
+    };
+    std::vector<Case> cases = {
+        {fifo, "it is a FIFO, not an ordinary file"},
+        {FilePath("null.svg"), "it leads to /dev/null, a character device, not an ordinary file"},
+        {FilePath("full.pdf"), "it leads to /dev/full, a character device, not an ordinary file"},
+    };
+    if (geteuid() == 0) {
+        ASSERT_EQ(mknod(QFile::encodeName(FilePath("device.png")).constData(), S_IFCHR | 0600,
+                        makedev(1, 7)),
+                  0);
+        cases.push_back({FilePath("device.png"), "it is a character device, not an ordinary file"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const QFileInfo before(c.path);
+        FifoWatch watch(fifo);
+        const Outcome run = RunProgram({"--render", c.path});
+        EXPECT_FALSE(watch.Stop()) << "the FIFO was opened";
+        EXPECT_EQ(run.code, 2);
+        EXPECT_EQ(run.err, "spherebox: cannot write " + c.path + ": " + c.reason + ".\n");
+        const QFileInfo after(c.path);
+        EXPECT_EQ(after.isFile(), before.isFile());
+        EXPECT_EQ(after.isSymLink(), before.isSymLink());
+        EXPECT_EQ(after.symLinkTarget(), before.symLinkTarget());
+    }
+    EXPECT_TRUE(QFileInfo(QStringLiteral("/dev/full")).exists());
+}
+
+// A scene that is a FIFO would hold the program up for ever: it is refused at once.
+TEST_F(CommandLineTest, ASceneThatIsAFifoIsRefusedAtOnce) {
+    const QString fifo = FilePath("pipe.spherebox");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    FifoWatch watch(fifo);
+    const Outcome run = RunProgram({"--render", FilePath("out.png"), "--scene", fifo});
+    EXPECT_FALSE(watch.Stop()) << "the FIFO was opened";
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.err,
+              "spherebox: " + fifo + ": cannot be read: it is a FIFO, not an ordinary file.\n");
+    EXPECT_FALSE(QFile::exists(FilePath("out.png")));
+}
+
+// .jpg and .jpeg are JPEG, of the PNG's pixels at quality 92.
+TEST_F(CommandLineTest, JpegHoldsThePngsPixels) {
+    ASSERT_EQ(RunProgram({"--render", FilePath("p.png"), "--antialias"}).code, 0);
+    const QImage png(FilePath("p.png"));
+    QByteArray expected;
+    QBuffer buffer(&expected);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(92);
+    ASSERT_TRUE(writer.write(png));
+    for (const char* name : {"p.jpg", "p.jpeg", "P.JPG"}) {
+        SCOPED_TRACE(name);
+        const QString path = FilePath(QString::fromLatin1(name));
+        const Outcome run = RunProgram({"--render", path, "--antialias"});
+        ASSERT_EQ(run.code, 0) << run.err.toStdString();
+        EXPECT_EQ(QImageReader(path).format(), "jpeg");
+        EXPECT_TRUE(Contents(path) == expected);
+        EXPECT_EQ(QImage(path).size(), png.size());
+    }
 }
 
 } // namespace

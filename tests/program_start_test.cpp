@@ -1,7 +1,9 @@
 // The program started with a scene on its command line, in a process of its own.
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -11,6 +13,8 @@
 #include <QTimer>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "ControlPanel.h"
 #include "Graph3d_2005.h"
@@ -111,6 +115,51 @@ TEST(ProgramStartDeathTest, ARefusedSceneIsShownAndTheStartUpPanelStays) {
         ::testing::ExitedWithCode(0),
         "box: The scene \".*bad.spherebox\" cannot be opened: \"box\" is missing\\.\n"
         "angle 20 drawn 0");
+}
+
+// A FIFO for the scene on the command line, or in the settings' place, holds nothing up: the
+// scene is refused with a box, and the settings keep their defaults, with one line that says so.
+// A program that waited on either would be ended by the alarm.
+TEST(ProgramStartDeathTest, AFifoForTheSceneOrTheSettingsHoldsNothingUp) {
+    QTemporaryDir dir;
+    const std::string fifo = dir.filePath(QStringLiteral("pipe.spherebox")).toStdString();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EXIT(
+        {
+            alarm(30);
+            RunWith({fifo}, [] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                std::fprintf(stderr, "box: %s\n", box ? qPrintable(box->text()) : "none");
+                if (box)
+                    box->button(QMessageBox::Ok)->click();
+                Draw3D->close();
+            });
+        },
+        ::testing::ExitedWithCode(0),
+        "box: The scene \".*pipe.spherebox\" cannot be opened: cannot be read: it is a FIFO, "
+        "not an ordinary file\\.\n");
+
+    const QString settings = dir.filePath(QStringLiteral("config/spherebox/spherebox.conf"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(settings).path()));
+    ASSERT_EQ(mkfifo(QFile::encodeName(settings).constData(), 0600), 0);
+    const std::string config = dir.filePath(QStringLiteral("config")).toStdString();
+    EXPECT_EXIT(
+        {
+            alarm(30);
+            setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+            RunWith({}, [] {
+                // Fit to Window, which the settings keep, is off by default.
+                std::fprintf(stderr, "started, fit %d\n",
+                             Draw3D->Image->width() == 500 && Draw3D->Image->height() == 500);
+                Draw3D->close();
+            });
+        },
+        ::testing::ExitedWithCode(0),
+        "spherebox: the settings file .*/config/spherebox/spherebox.conf is passed over, and the "
+        "settings keep their defaults: it is a FIFO, not an ordinary file\\.\n.*started, fit 1");
+    struct stat kept {};
+    ASSERT_EQ(lstat(QFile::encodeName(settings).constData(), &kept), 0);
+    EXPECT_TRUE(S_ISFIFO(kept.st_mode)) << "the settings' FIFO was replaced";
 }
 
 // The windows come with the menu and the gestures; undo is in the menu, and opening a scene is a

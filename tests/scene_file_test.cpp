@@ -3,10 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "scene_file.h"
+#include "special_files.h"
 
 namespace {
 
@@ -136,6 +139,11 @@ TEST(SceneFile, LensAndPaniniNumbersReadBackAndAreWrittenOnlyWhereTheyCount) {
         // Kept while another projection is chosen, so that coming back finds them.
         {TProjection::Rectilinear, 1.0 / 3, 2.5, true, true},
         {TProjection::Stereographic, -0.05, 1, true, false},
+        // -0 is no +0, with its projection or another.
+        {TProjection::Lens, -0.0, 1, true, false},
+        {TProjection::Orthographic, -0.0, 1, true, false},
+        {TProjection::Panini, 0, -0.0, false, true},
+        {TProjection::Equisolid, 0, -0.0, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(ProjectionName(c.projection) + std::string(" ") + std::to_string(c.lensK) +
@@ -152,6 +160,8 @@ TEST(SceneFile, LensAndPaniniNumbersReadBackAndAreWrittenOnlyWhereTheyCount) {
         EXPECT_EQ(*reading.scene, scene);
         EXPECT_EQ(reading.scene->lensK, c.lensK);
         EXPECT_EQ(reading.scene->paniniD, c.paniniD);
+        EXPECT_EQ(std::signbit(reading.scene->lensK), std::signbit(c.lensK));
+        EXPECT_EQ(std::signbit(reading.scene->paniniD), std::signbit(c.paniniD));
     }
     const SceneReading given = ParseScene(
         Replaced(R"("spherebox": 1,)",
@@ -160,6 +170,12 @@ TEST(SceneFile, LensAndPaniniNumbersReadBackAndAreWrittenOnlyWhereTheyCount) {
     EXPECT_EQ(given.scene->projection, TProjection::Lens);
     EXPECT_EQ(given.scene->lensK, -0.5);
     EXPECT_EQ(given.scene->paniniD, 0);
+    // -0, which no JSON number holds, comes as a text.
+    const SceneReading zeros = ParseScene(
+        Replaced(R"("spherebox": 1,)", R"("spherebox": 1, "lens": "-0", "panini_d": "-0",)"));
+    ASSERT_TRUE(zeros.scene) << zeros.error.toStdString();
+    EXPECT_TRUE(zeros.scene->lensK == 0 && std::signbit(zeros.scene->lensK));
+    EXPECT_TRUE(zeros.scene->paniniD == 0 && std::signbit(zeros.scene->paniniD));
     const SceneReading left = ParseScene(kExample);
     ASSERT_TRUE(left.scene);
     EXPECT_EQ(left.scene->lensK, 0);
@@ -409,6 +425,58 @@ TEST(SceneFile, TheMostBoxesFitInAFile) {
     const SceneReading reading = ReadSceneFile(path);
     ASSERT_TRUE(reading.scene) << reading.error.toStdString();
     EXPECT_EQ(*reading.scene, scene);
+}
+
+// What the program writes, it reads: a scene that written out is as large as a file may be is
+// saved and opened again, and one a byte larger is refused before anything is written.
+TEST(SceneFile, ASceneTooLargeToOpenAgainIsNotWritten) {
+    Scene scene = StartUpScene();
+    scene.boxes.assign(50, scene.boxes[0]);
+    qint64 missing = kMaxSceneFileBytes - SceneJson(scene).size();
+    // Longer texts of the same number, up to what a field holds.
+    for (SceneBox& box : scene.boxes)
+        for (auto& vertex : box.vertices)
+            for (QString& text : vertex) {
+                const qint64 longer = std::min<qint64>(missing, 32767 - text.size());
+                text = QString(text.size() + longer, QLatin1Char('0'));
+                missing -= longer;
+            }
+    ASSERT_EQ(missing, 0);
+    ASSERT_EQ(SceneJson(scene).size(), kMaxSceneFileBytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.spherebox"));
+    ASSERT_FALSE(WriteSceneFile(path, scene));
+    const SceneReading reading = ReadSceneFile(path);
+    ASSERT_TRUE(reading.scene) << reading.error.toStdString();
+    EXPECT_EQ(*reading.scene, scene);
+
+    Scene larger = scene;
+    larger.horizontalAngle += QLatin1Char('0');
+    const QString fresh = dir.filePath(QStringLiteral("larger.spherebox"));
+    for (const QString& target : {path, fresh}) {
+        const std::optional<QString> error = WriteSceneFile(target, larger);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->toStdString(),
+                  "the scene takes 33554433 bytes written out, more than a scene file can be "
+                  "(33554432 bytes at the most), and would not open again; nothing was written");
+    }
+    EXPECT_FALSE(QFile::exists(fresh));
+    EXPECT_EQ(*ReadSceneFile(path).scene, scene);
+}
+
+// Opening a FIFO waits for a writer, and a device may never end: neither is opened at all.
+TEST(SceneFile, AFifoOrADeviceIsRefusedWithoutWaiting) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe.spherebox"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = dir.filePath(QStringLiteral("zero.spherebox"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    FifoWatch watch(fifo);
+    EXPECT_EQ(ReadSceneFile(fifo).error.toStdString(),
+              "cannot be read: it is a FIFO, not an ordinary file");
+    EXPECT_EQ(ReadSceneFile(zero).error.toStdString(),
+              "cannot be read: it leads to /dev/zero, a character device, not an ordinary file");
+    EXPECT_FALSE(watch.Stop()) << "the FIFO was opened";
 }
 
 // A version 2 scene of two boxes and a grid, each part replaced in turn below.

@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QImageReader>
 #include <QMenu>
 #include <QMimeData>
 #include <QMimeDatabase>
@@ -37,6 +38,7 @@
 #include "picture_image.h"
 #include "scene_file.h"
 #include "scene_panel.h"
+#include "special_files.h"
 #include "view_commands.h"
 #include "view_gestures.h"
 #include "worked_example.h"
@@ -1713,6 +1715,72 @@ std::vector<QPoint> BlackPixels(const QImage& image) {
 // The picture control as the screen shows it.
 QImage OnScreen() {
     return Draw3D->Image->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// On a disk with no room left, Save Scene says why in a box and the old scene stays whole.
+TEST_F(ViewCommandsTest, SaveSceneOnAFullDiskSaysWhyAndKeepsTheOldFile) {
+    const SmallDisk disk;
+    if (!disk.WhyNot().empty())
+        GTEST_SKIP() << disk.WhyNot();
+    const QString path = disk.FilePath(QStringLiteral("lesson.spherebox"));
+    const Scene before = TakeScene(*panel, *Draw3D);
+    ASSERT_FALSE(WriteSceneFile(path, before));
+    ASSERT_TRUE(disk.FillLeaving(0));
+    Type(panel->EditD, "12");
+    const std::optional<ErrorBoxSeen> box = CaptureErrorBox([&] { commands->SaveScene(path); });
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text, QStringLiteral("The scene cannot be saved to \"%1\": No space left on "
+                                        "device.")
+                             .arg(path));
+    const SceneReading kept = ReadSceneFile(path);
+    ASSERT_TRUE(kept.scene) << kept.error.toStdString();
+    EXPECT_EQ(*kept.scene, before);
+}
+
+// Save Picture writes JPEG for .jpg and .jpeg, and refuses an extension of no format by name
+// rather than adding another.
+TEST_F(ViewCommandsTest, SavePictureWritesJpegAndRefusesAnUnknownExtension) {
+    ClickStart();
+    QTimer poll;
+    poll.setInterval(10);
+    int options = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || qobject_cast<QFileDialog*>(dialog) ||
+            qobject_cast<QMessageBox*>(dialog))
+            return;
+        ++options;
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    poll.start();
+    const auto save = [&](const QString& path) {
+        std::optional<ErrorBoxSeen> box;
+        AnswerDialogs(
+            [&] {
+                box = CaptureErrorBox([&] {
+                    QApplication::setActiveWindow(Draw3D);
+                    QTest::keyClick(Draw3D, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+                });
+            },
+            {[&](QFileDialog& dialog) { return TypeFileName(dialog, path); }});
+        return box;
+    };
+    for (const char* name : {"pic.jpg", "pic.JPEG"}) {
+        const QString path = FilePath(name);
+        EXPECT_FALSE(save(path)) << name;
+        EXPECT_EQ(QImageReader(path).format(), "jpeg") << name;
+        EXPECT_EQ(QImage(path).size(), QSize(500, 500)) << name;
+    }
+    EXPECT_EQ(options, 2);
+    const QString gif = FilePath("pic.gif");
+    const std::optional<ErrorBoxSeen> box = save(gif);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text, QStringLiteral("The picture cannot be saved to \"%1\": .gif names no "
+                                        "format that a picture is saved in, which are .png, "
+                                        ".jpg, .jpeg, .svg or .pdf.")
+                             .arg(gif));
+    EXPECT_EQ(options, 2) << "the options were asked for a picture that is not saved";
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("pic.gif*")}, QDir::Files), QStringList());
 }
 
 } // namespace
