@@ -115,9 +115,11 @@ public:
         for (size_type i = before; i < count; ++i)
             items[i] = std::make_shared<T>(value);
     }
+    // The value is copied before the old items go, since it may be one of them.
     void assign(size_type count, const T& value) {
+        const T copy = value;
         clear();
-        resize(count, value);
+        resize(count, copy);
     }
 
     // The items as a plain vector, each copied.

@@ -434,8 +434,8 @@ TEST(SceneFile, ASceneTooLargeToOpenAgainIsNotWritten) {
     scene.boxes.assign(50, scene.boxes[0]);
     qint64 missing = kMaxSceneFileBytes - SceneJson(scene).size();
     // Longer texts of the same number, up to what a field holds.
-    for (SceneBox& box : scene.boxes)
-        for (auto& vertex : box.vertices)
+    for (std::size_t b = 0; b < scene.boxes.size(); ++b)
+        for (auto& vertex : scene.boxes.Edit(b).vertices)
             for (QString& text : vertex) {
                 const qint64 longer = std::min<qint64>(missing, 32767 - text.size());
                 text = QString(text.size() + longer, QLatin1Char('0'));

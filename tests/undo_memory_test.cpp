@@ -183,6 +183,13 @@ TEST(SharedListTest, CopiesShareTheirItemsAndChangeApart) {
     EXPECT_NE(apart.Storage(), original.Storage());
     apart.ShareWith(original);
     EXPECT_EQ(apart.Storage(), original.Storage());
+
+    // Filled with copies of one of its own items, which goes with the old items.
+    SceneBoxes refilled = original;
+    refilled.assign(3, refilled.Edit(4));
+    ASSERT_EQ(refilled.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(refilled[i], original[4]) << i;
 }
 
 } // namespace
