@@ -576,6 +576,38 @@ TEST_F(CommandLineTest, RenderedScenesHoldEveryBoxInItsColour) {
     EXPECT_EQ(lines.size(), 30);
 }
 
+// A grid within the scene's limits whose outer lines lie beyond the largest double, and a box with
+// a vertex at infinity, fault in every projection: exit 1, the fault named, no file, no crash.
+TEST_F(CommandLineTest, ShapesBeyondTheDoublesFaultInEveryProjection) {
+    Scene wide = TakeScene(*panel, *Draw3D);
+    wide.grids.push_back({TGridPlane::XY, QStringLiteral("-2.5"), QStringLiteral("1e306"), 1000,
+                          QColor(192, 192, 192)});
+    ASSERT_FALSE(WriteSceneFile(FilePath("wide.spherebox"), wide));
+    Scene infinite = TakeScene(*panel, *Draw3D);
+    infinite.boxes[0].vertices[5][0] = QStringLiteral("1e5120");
+    ASSERT_FALSE(WriteSceneFile(FilePath("infinite.spherebox"), infinite));
+    const QString out = FilePath("out.png");
+    for (const TProjection projection : kProjections) {
+        const QString name = QString::fromLatin1(ProjectionName(projection));
+        SCOPED_TRACE(name.toStdString());
+        for (const bool smooth : {false, true}) {
+            QStringList arguments = {"--render", out, "--projection", name};
+            if (smooth)
+                arguments << "--smooth";
+            Outcome run =
+                RunProgram(arguments + QStringList{"--scene", FilePath("wide.spherebox")});
+            EXPECT_EQ(run.code, 1);
+            EXPECT_EQ(run.err, QStringLiteral("spherebox: Floating point overflow.\n"));
+            EXPECT_FALSE(QFile::exists(out));
+            // The plain picture meets the infinity in its own arithmetic, as it always has.
+            run = RunProgram(arguments + QStringList{"--scene", FilePath("infinite.spherebox")});
+            EXPECT_EQ(run.code, 1);
+            EXPECT_EQ(run.err, QStringLiteral("spherebox: Invalid floating point operation.\n"));
+            EXPECT_FALSE(QFile::exists(out));
+        }
+    }
+}
+
 // A scene of more lines than the drawing's record holds reaches the SVG and the PDF whole: every
 // box in its group with its 12 edges, in the order of the scene.
 TEST_F(CommandLineTest, ASceneOfMoreLinesThanTheRecordHoldsIsWrittenWhole) {
