@@ -325,10 +325,12 @@ void TControl_Panel::DrawInto(TDraw3D& view, bool deriveTop) {
         return;
     }
     TPictureValues values = drawn_.values;
-    // As the top edge's field would hold it, so that a picture saved at a size draws what
-    // --render draws at that size.
+    // As --render derives it at that size, so that both draw the same picture.
     if (deriveTop)
-        values.y2 = ShownTop(view, values.x1, values.x2, values.y1);
+        values.y2 =
+            platform::TextToNumber(DerivedTopText(values.x1, values.x2, values.y1,
+                                                  view.Image->width(), view.Image->height()))
+                .value_or(values.y2);
     DrawPictureValues(view, values, true);
 }
 
