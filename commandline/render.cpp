@@ -77,7 +77,9 @@ int RenderPicture(const CommandLine& command) {
     // The very command the Start button runs.
     if (const std::optional<std::string> fault =
             platform::CatchError([] { Control_Panel->BoxConstruct(); })) {
-        PrintErrorLine(QString::fromStdString(*fault));
+        // The fault's text alone: the field the panel's box names under it is an option's text
+        // here.
+        PrintErrorLine(QString::fromStdString(fault->substr(0, fault->find('\n'))));
         return kExitFault;
     }
     const PictureFormat format = PictureFormatOf(command.renderPath).value_or(PictureFormat::Png);
