@@ -117,6 +117,29 @@ TEST_F(ExtremeValuesTest, GridsOfExtremeSpacingsCountsAndPlacesDrawOrFault) {
     });
 }
 
+// The eye's distance and the world window at the extremes too: the window or the viewpoint may
+// fault, as they always could; the drawing after them only draws or faults.
+TEST_F(ExtremeValuesTest, ViewsOfExtremeDistancesAndWindowsDrawOrFault) {
+    const double values[] = {DBL_MAX, -DBL_MAX, DBL_MIN, kDenormal, -kDenormal, 1e154, 0.5};
+    const TGrid floor{TGridPlane::XY, -2.5, 1, 11};
+    InEveryView([&] {
+        for (const double value : values) {
+            SCOPED_TRACE(testing::Message() << "value " << value);
+            const std::string window = FaultOf([&] { view.SetWindow(-value, value, -4, 7); });
+            const std::string viewpoint =
+                FaultOf([&] { view.SetViewpoint(view.Eye, 20, 30, value); });
+            platform::ClearFaults();
+            if (window == "no fault" && viewpoint == "no fault")
+                Draw(&floor, InitialBox());
+            SetInitialView();
+            const std::string distant = FaultOf([&] { view.SetWindow(-4, 7, -7, 4); });
+            ASSERT_EQ(distant, "no fault");
+            view.SetViewpoint(view.Eye, 20, 30, value);
+            Draw(&floor, InitialBox());
+        }
+    });
+}
+
 TEST_F(ExtremeValuesTest, ShapesThatCannotBeDrawnFaultBeforeThePictureChanges) {
     const TGrid tooWide{TGridPlane::XY, -2.5, 1e306, 1000};
     TBox infinite = InitialBox();
