@@ -14,6 +14,7 @@
 
 #include "error_box.h"
 #include "float_fault.h"
+#include "grid_lines.h"
 #include "number_text.h"
 #include "quoted_text.h"
 #include "scene_file.h"
@@ -26,8 +27,9 @@ const char* const kPlaneChoices[] = {"xy (floor)", "yz (wall across x)", "xz (wa
 const char* const kNormalAxes[] = {"z", "x", "y"};
 
 // Why a field's text cannot be a grid's place, or its spacing when `positive`; `where` names the
-// grid and the field.
-std::optional<QString> TextRefusal(const QString& text, const QString& where, bool positive) {
+// grid and the field. Otherwise its number goes to `number`.
+std::optional<QString> TextRefusal(const QString& text, const QString& where, bool positive,
+                                   double& number) {
     std::optional<double> value;
     try {
         value = platform::TextToNumber(text.toStdString());
@@ -42,6 +44,7 @@ std::optional<QString> TextRefusal(const QString& text, const QString& where, bo
         return QStringLiteral("%1: %2 is not a finite number").arg(where, quoted);
     if (positive && !(*value > 0))
         return QStringLiteral("%1: %2 is not greater than 0").arg(where, quoted);
+    number = *value;
     return std::nullopt;
 }
 
@@ -179,14 +182,23 @@ void TGridDialog::accept() {
     for (int g = 0; g < static_cast<int>(grids_.size()); ++g) {
         const SceneGrid& grid = grids_[static_cast<std::size_t>(g)];
         const QString where = QStringLiteral("Grid %1, ").arg(g + 1);
+        TGrid drawn{grid.plane, 0, 1, grid.count};
         const std::optional<QString> atRefused =
             TextRefusal(grid.at,
                         where + QStringLiteral("At %1").arg(
                                     QLatin1String(kNormalAxes[static_cast<int>(grid.plane)])),
-                        false);
-        const std::optional<QString> spacingRefused =
-            atRefused ? std::nullopt
-                      : TextRefusal(grid.spacing, where + QStringLiteral("Spacing"), true);
+                        false, drawn.at);
+        std::optional<QString> spacingRefused =
+            atRefused
+                ? std::nullopt
+                : TextRefusal(grid.spacing, where + QStringLiteral("Spacing"), true, drawn.spacing);
+        // The outer lines of a wide spacing may lie beyond the numbers a drawing can form.
+        if (!atRefused && !spacingRefused && !GridFits(drawn))
+            spacingRefused =
+                QStringLiteral("%1Spacing: %2 with %3 lines each way reaches beyond the largest "
+                               "number")
+                    .arg(where, QString::fromStdString(platform::QuotedText(grid.spacing)))
+                    .arg(grid.count);
         if (!atRefused && !spacingRefused)
             continue;
         {

@@ -37,9 +37,10 @@ public:
     QPushButton* ColorButton() const { return color_; }
     QPushButton* DeleteButton() const { return delete_; }
 
-    // Takes the grids when every grid's place is a finite number and its spacing one above 0;
-    // otherwise shows the first text refused, naming its grid (counting from 1) and field, brings
-    // that field forward and stays open.
+    // Takes the grids when every grid's place is a finite number and its spacing one above 0
+    // whose outer lines stay within the numbers a drawing forms; otherwise shows the first text
+    // refused, naming its grid (counting from 1) and field, brings that field forward and stays
+    // open.
     void accept() override;
 
 private:

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "float_fault.h"
+#include "grid_lines.h"
 #include "number_text.h"
 #include "quoted_text.h"
 #include "scene_file.h"
@@ -101,6 +102,22 @@ std::optional<QString> RefuseToPlace(const Scene& scene, std::size_t adding, con
     return std::nullopt;
 }
 
+// Why grids placed around far boxes cannot be drawn: a line one step past the boxes lies beyond
+// the numbers a drawing forms.
+std::optional<QString> RefuseToDraw(const std::vector<SceneGrid>& grids, const QString& step) {
+    for (const SceneGrid& grid : grids) {
+        const TGrid drawn{grid.plane, platform::TextToNumber(grid.at.toStdString()).value_or(0),
+                          platform::TextToNumber(grid.spacing.toStdString()).value_or(0),
+                          grid.count};
+        if (!GridFits(drawn))
+            return step + QStringLiteral(": the boxes reach too far out for a grid of %1 lines, "
+                                         "%2 apart, to reach past them")
+                              .arg(grid.count)
+                              .arg(grid.spacing);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 long double GridSpacingFor(long double span) {
@@ -117,12 +134,15 @@ long double GridSpacingFor(long double span) {
 }
 
 std::optional<QString> AddFloorGrid(Scene& scene) {
+    const QString step = QStringLiteral("Add Floor Grid");
     Extent extent;
-    if (std::optional<QString> refused =
-            RefuseToPlace(scene, 1, QStringLiteral("Add Floor Grid"), extent))
+    if (std::optional<QString> refused = RefuseToPlace(scene, 1, step, extent))
         return refused;
-    scene.grids.push_back(
-        GridAround(extent, TGridPlane::XY, extent.least[2], SharedSpacing(extent)));
+    const SceneGrid floor =
+        GridAround(extent, TGridPlane::XY, extent.least[2], SharedSpacing(extent));
+    if (std::optional<QString> refused = RefuseToDraw({floor}, step))
+        return refused;
+    scene.grids.push_back(floor);
     return std::nullopt;
 }
 
@@ -145,9 +165,11 @@ std::optional<QString> AddWalls(Scene& scene) {
     const long double eyeX = std::cos(horizontal * toRadians) * across;
     const long double eyeY = std::sin(horizontal * toRadians) * across;
     const long double spacing = SharedSpacing(extent);
-    scene.grids.push_back(
-        GridAround(extent, TGridPlane::YZ, eyeX >= 0 ? extent.least[0] : extent.most[0], spacing));
-    scene.grids.push_back(
-        GridAround(extent, TGridPlane::XZ, eyeY >= 0 ? extent.least[1] : extent.most[1], spacing));
+    const std::vector<SceneGrid> walls = {
+        GridAround(extent, TGridPlane::YZ, eyeX >= 0 ? extent.least[0] : extent.most[0], spacing),
+        GridAround(extent, TGridPlane::XZ, eyeY >= 0 ? extent.least[1] : extent.most[1], spacing)};
+    if (std::optional<QString> refused = RefuseToDraw(walls, step))
+        return refused;
+    scene.grids.insert(scene.grids.end(), walls.begin(), walls.end());
     return std::nullopt;
 }

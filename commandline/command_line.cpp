@@ -135,6 +135,17 @@ QString RepeatedOption(const QCommandLineParser& parser) {
     return {};
 }
 
+// The number an option's text gives, read as the panel reads a field; nothing where the panel
+// would refuse the text, or where the number lies beyond the doubles.
+std::optional<double> OptionNumber(const QString& text) {
+    if (RefusalOf(text))
+        return std::nullopt;
+    std::optional<double> number;
+    if (platform::CatchError([&] { number = platform::TextToNumber(text.toStdString()); }))
+        return std::nullopt;
+    return number;
+}
+
 // A whole number of pixels from 1 to the largest side, or nothing.
 std::optional<int> SideOf(const QString& text) {
     bool ok = false;
@@ -179,7 +190,7 @@ bool ReadPictureOptions(const QCommandLineParser& parser, CommandLine& command) 
     command.style.antialias = parser.isSet(kAntialias);
     if (parser.isSet(kLineWidth)) {
         const QString text = parser.value(kLineWidth);
-        const double width = platform::TextToNumber(text.toStdString()).value_or(0);
+        const double width = OptionNumber(text).value_or(0);
         if (!(width > 0) || width > kMaxLineWidth) {
             command.error =
                 QStringLiteral("--line-width: %1 is not a width in pixels above 0 and up to %2")
@@ -212,12 +223,9 @@ bool ReadPictureOptions(const QCommandLineParser& parser, CommandLine& command) 
 std::optional<double> RangeOption(const QCommandLineParser& parser, const QString& name, double low,
                                   double high, const QString& range, QString& error) {
     const QString text = parser.value(name);
-    std::optional<double> number;
-    // A number beyond double's range faults as it is read: it is outside the range all the same.
-    const bool faulted = platform::CatchError([&] {
-                             number = platform::TextToNumber(text.toStdString());
-                         }).has_value();
-    if (faulted || !number || !(*number >= low && *number <= high)) {
+    // A number beyond double's range is outside the range all the same.
+    const std::optional<double> number = OptionNumber(text);
+    if (!number || !(*number >= low && *number <= high)) {
         error = QStringLiteral("--%1: %2 is not a number %3")
                     .arg(name, QString::fromStdString(platform::QuotedText(text)), range);
         return std::nullopt;
@@ -293,8 +301,7 @@ std::optional<QString> PutWholeSphere(Scene& scene, int width, int height) {
         left = platform::TextToNumber(text(window->x1)).value_or(window->x1);
         right = platform::TextToNumber(text(window->x2)).value_or(window->x2);
         bottom = platform::TextToNumber(text(window->y1)).value_or(window->y1);
-        scene.top = QString::fromStdString(
-            platform::FixedText2(ProportionalTop(left, right, bottom, width, height)));
+        scene.top = QString::fromStdString(DerivedTopText(left, right, bottom, width, height));
     });
     if (fault)
         return QStringLiteral("--window full: the top edge cannot be derived: ") +
@@ -349,7 +356,11 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
 
     if (parser.isSet(kProjection)) {
         TProjection projection{};
-        if (!ParseProjection(parser.value(kProjection).toStdString(), projection)) {
+        // In any case; a fisheye is the equidistant projection, as lens makers name it.
+        QString name = parser.value(kProjection).toLower();
+        if (name == QLatin1String("fisheye"))
+            name = QString::fromLatin1(ProjectionName(TProjection::Equidistant));
+        if (!ParseProjection(name.toStdString(), projection)) {
             command.error =
                 QStringLiteral("--projection: %1 is not one of %2")
                     .arg(QString::fromStdString(platform::QuotedText(parser.value(kProjection))),

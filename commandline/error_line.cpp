@@ -17,3 +17,8 @@ QString ErrorLine(const QString& message) {
 void PrintErrorLine(const QString& message) {
     std::fprintf(stderr, "%s\n", ErrorLine(message).toLocal8Bit().constData());
 }
+
+void PrintOptionRefusal(const QString& message) {
+    PrintErrorLine(message);
+    std::fputs("Try 'spherebox --help'.\n", stderr);
+}

@@ -10,3 +10,7 @@ QString ErrorLine(const QString& message);
 
 // Writes the message's error line, and a line break, on standard error.
 void PrintErrorLine(const QString& message);
+
+// Writes the message's error line and, under it, the line that points to the help, as a refused
+// option of a command-line program does.
+void PrintOptionRefusal(const QString& message);

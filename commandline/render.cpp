@@ -4,11 +4,14 @@
 #include "Graph3d_2005.h"
 #include "error_box.h"
 #include "error_line.h"
+#include "field_text.h"
+#include "image_view.h"
 #include "picture_file.h"
 #include "scene_caption.h"
 #include "scene_file.h"
 #include "scene_panel.h"
 #include "whole_drawing.h"
+#include "world_window.h"
 
 namespace {
 
@@ -48,7 +51,7 @@ int RenderPicture(const CommandLine& command) {
     if (command.scenePath.isEmpty())
         scene = TakeScene(*Control_Panel, *Draw3D);
     if (const std::optional<QString> error = ApplyOverrides(command, scene)) {
-        PrintErrorLine(*error);
+        PrintOptionRefusal(*error);
         return kExitRefused;
     }
     PutScene(*Control_Panel, *Draw3D, scene);
@@ -56,10 +59,15 @@ int RenderPicture(const CommandLine& command) {
         // Traced at the size asked for, not scaled from 500 pixels.
         Draw3D->SetImageSize(command.width, command.height);
         if (deriveTop)
-            if (const std::optional<std::string> error =
-                    platform::CatchError([] { Control_Panel->SetY2(); })) {
-                PrintErrorLine(QStringLiteral("--size: the top edge cannot be derived: ") +
-                               QString::fromStdString(*error));
+            if (const std::optional<std::string> error = platform::CatchError([] {
+                    Control_Panel->SetY2();
+                    platform::WriteFieldText(*Control_Panel->EditY2,
+                                             QString::fromStdString(DerivedTopText(
+                                                 Draw3D->X1, Draw3D->X2, Draw3D->Y1,
+                                                 Draw3D->Image->width(), Draw3D->Image->height())));
+                })) {
+                PrintOptionRefusal(QStringLiteral("--size: the top edge cannot be derived: ") +
+                                   QString::fromStdString(*error));
                 return kExitRefused;
             }
     }
@@ -69,7 +77,9 @@ int RenderPicture(const CommandLine& command) {
     // The very command the Start button runs.
     if (const std::optional<std::string> fault =
             platform::CatchError([] { Control_Panel->BoxConstruct(); })) {
-        PrintErrorLine(QString::fromStdString(*fault));
+        // The fault's text alone: the field the panel's box names under it is an option's text
+        // here.
+        PrintErrorLine(QString::fromStdString(fault->substr(0, fault->find('\n'))));
         return kExitFault;
     }
     const PictureFormat format = PictureFormatOf(command.renderPath).value_or(PictureFormat::Png);

@@ -321,8 +321,22 @@ void TDraw3D::DrawBox(TBox box, std::uint8_t red, std::uint8_t green, std::uint8
     DrawScene(scene);
 }
 
+void TDraw3D::CheckScene(const TSceneView& scene) const {
+    for (int i = 0; i < scene.gridCount; ++i)
+        if (!GridFits(scene.grids[i]))
+            throw platform::FloatFault(platform::FaultKind::Overflow);
+    // The plain picture meets an infinity where its arithmetic does, as it always has.
+    if (DrawsPlainSegments())
+        return;
+    for (int i = 0; i < scene.boxCount; ++i)
+        for (const TPoint3D& v : scene.boxes[i].vertex)
+            if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+                throw platform::FloatFault(platform::FaultKind::Invalid);
+}
+
 void TDraw3D::DrawScene(const TSceneView& scene) {
     platform::ClearFaults();
+    CheckScene(scene);
     const platform::Raster& raster = Image->Picture();
     // A single box tells no progress: the plain picture's drawing stays as it was.
     TDrawProgress* const progress = scene.gridCount + scene.boxCount > 1 ? Progress : nullptr;
@@ -448,6 +462,10 @@ void TDraw3D::TraceChosenSegment(const TPoint3D& p1, const TPoint3D& p2) {
 
 void TDraw3D::DrawGrid(const TGrid& grid, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     platform::ClearFaults();
+    TSceneView scene;
+    scene.grids = &grid;
+    scene.gridCount = 1;
+    CheckScene(scene);
     DrawGridLines(grid, red + 256u * green + 65536u * blue);
 }
 

@@ -116,6 +116,10 @@ public:
     // stops the drawing where it happens, with no names recorded, and so does Progress when it
     // cancels. One box and no grids draw exactly what DrawBox draws.
     void DrawScene(const TSceneView& scene);
+    // Faults, before anything is drawn, where the scene holds a shape that cannot be drawn: a
+    // grid whose lines reach beyond the doubles (overflow), or, beyond the plain picture, a box
+    // with a vertex at infinity (invalid operation), which has no direction from the eye.
+    void CheckScene(const TSceneView& scene) const;
     // The pixel column and row, before rounding, where p lands on the picture with the current
     // eye, axes and world window; false when it has no image there.
     bool PicturePixel(TPoint3D p, TPoint2D& pixel);

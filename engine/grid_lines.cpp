@@ -1,5 +1,7 @@
 #include "grid_lines.h"
 
+#include <cmath>
+
 namespace {
 
 // A point of the grid's plane from its coordinates along the plane's first and second axes.
@@ -20,6 +22,13 @@ TPoint3D InPlane(const TGrid& grid, long double first, long double second) {
 
 int GridLineCount(const TGrid& grid) {
     return grid.count > 0 ? 2 * grid.count : 0;
+}
+
+bool GridFits(const TGrid& grid) {
+    if (!std::isfinite(grid.at) || !std::isfinite(grid.spacing))
+        return false;
+    const long double half = grid.count > 1 ? (grid.count - 1) / 2.0L * grid.spacing : 0;
+    return std::fabs(half) <= 0x1p1023L;
 }
 
 void GridLine(const TGrid& grid, int index, TPoint3D& from, TPoint3D& to) {

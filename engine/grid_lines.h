@@ -18,6 +18,11 @@ struct TGrid {
 // for a count below 1.
 int GridLineCount(const TGrid& grid);
 
+// Whether the grid can be drawn: its place and spacing are finite, and its square reaches no
+// farther than half the largest double, so that every point sampled along a line, up to just
+// beyond its end, is a finite double too.
+bool GridFits(const TGrid& grid);
+
 // The ends of line `index` (0 to GridLineCount - 1). The square is centred on the plane's normal
 // through the origin: the lines lie at (k - (count - 1) / 2) spacing, k = 0 to count - 1, and
 // each runs from the first line across to the last.

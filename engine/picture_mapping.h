@@ -47,8 +47,8 @@ public:
         return {Dot(v, right_), Dot(v, up_), Dot(v, forward_)};
     }
     // Picture-plane point, in world units, of the direction v (in the view's frame) from the
-    // eye; false when v has no image (v is zero, lies straight behind the eye where that has no
-    // image, or, in linear perspective, does not point in front of the eye).
+    // eye; false when v has no image (v is zero or not finite, lies straight behind the eye where
+    // that has no image, or, in linear perspective, does not point in front of the eye).
     bool World(const TVector& v, long double& x, long double& y) const;
     // World for the projection given, which must be the mapping's (see WithProjection).
     template <TProjection kProjection>
@@ -314,6 +314,9 @@ inline bool TPictureMapping::LensWorldOffTheAxis(long double px, long double py,
 }
 
 inline bool TPictureMapping::World(const TVector& v, long double& x, long double& y) const {
+    // The sample loops never pass an infinity, but a vertex's mark or name may ask for one.
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+        return false;
     return WithProjection(projection_, [&](auto projection) {
         return WorldAs<decltype(projection)::value>(v, x, y);
     });

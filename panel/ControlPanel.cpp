@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Graph3d_2005.h"
+#include "app_title.h"
 #include "box_marks.h"
 #include "error_box.h"
 #include "field_text.h"
@@ -229,12 +230,19 @@ void TControl_Panel::SetDrawCaption() {
 
 double TControl_Panel::ReadField(QLineEdit* field) {
     const QString text = field->text();
-    const std::optional<double> value = platform::TextToNumber(text.toStdString());
+    const EditLayout* layout = FindEdit(*this, field);
+    const std::string named =
+        std::string(layout ? layout->userName : "Field") + ": " + platform::QuotedText(text);
+    std::optional<double> value;
+    try {
+        value = platform::TextToNumber(text.toStdString());
+    } catch (const platform::FloatFault& fault) {
+        // The fault's own text first, as the box always showed it, and the field under it.
+        throw std::runtime_error(platform::ErrorBoxText(fault.what()) + "\n" + named);
+    }
     if (!value) {
         refusedField_ = field;
-        const EditLayout* layout = FindEdit(*this, field);
-        throw std::runtime_error(std::string(layout ? layout->userName : "Field") + ": " +
-                                 platform::QuotedText(text) + " is not a number");
+        throw std::runtime_error(named + " is not a number");
     }
     return *value;
 }
@@ -325,10 +333,12 @@ void TControl_Panel::DrawInto(TDraw3D& view, bool deriveTop) {
         return;
     }
     TPictureValues values = drawn_.values;
-    // As the top edge's field would hold it, so that a picture saved at a size draws what
-    // --render draws at that size.
+    // As --render derives it at that size, so that both draw the same picture.
     if (deriveTop)
-        values.y2 = ShownTop(view, values.x1, values.x2, values.y1);
+        values.y2 =
+            platform::TextToNumber(DerivedTopText(values.x1, values.x2, values.y1,
+                                                  view.Image->width(), view.Image->height()))
+                .value_or(values.y2);
     DrawPictureValues(view, values, true);
 }
 

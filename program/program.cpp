@@ -91,7 +91,7 @@ int RunProgram(int argc, char** argv) {
         command = ParseCommandLine(arguments);
     }
     if (!command.error.isEmpty()) {
-        PrintErrorLine(command.error);
+        PrintOptionRefusal(command.error);
         return kExitRefused;
     }
     switch (command.mode) {

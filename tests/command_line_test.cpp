@@ -21,6 +21,7 @@
 #include "error_line.h"
 #include "panel_fixture.h"
 #include "picture_image.h"
+#include "quoted_text.h"
 #include "scene_file.h"
 #include "scene_panel.h"
 #include "special_files.h"
@@ -220,23 +221,61 @@ TEST_F(CommandLineTest, InvocationsEndWithTheirCodesAndOneClearLine) {
          false},
         {{"--render"}, 2, "spherebox: Missing value after '--render'.", false},
         {{"--frobnicate"}, 2, "spherebox: Unknown option 'frobnicate'.", false},
+        {{"--render", out, "--line-width", "1e309"},
+         2,
+         "spherebox: --line-width: \"1e309\" is not a width in pixels above 0 and up to 100.",
+         false},
+        {{"--render", out, "--line-width", "-1e400"},
+         2,
+         "spherebox: --line-width: \"-1e400\" is not a width in pixels above 0 and up to 100.",
+         false},
+        {{"--render", out, "--line-width", QString(400, QLatin1Char('9'))},
+         2,
+         "spherebox: --line-width: " +
+             QString::fromStdString(platform::QuotedText(QString(400, QLatin1Char('9')))) +
+             " is not a width in pixels above 0 and up to 100.",
+         false},
+        {{"--render", out, "--lens", QString(400, QLatin1Char('1'))},
+         2,
+         "spherebox: --lens: " +
+             QString::fromStdString(platform::QuotedText(QString(400, QLatin1Char('1')))) +
+             " is not a number from -1 to 1.",
+         false},
+        {{"--render", out, "--projection", "FishEye"}, 0, "", true},
+        {{"--render", out, "--projection", "MERCATOR", "--window", "full"}, 0, "", true},
+        {{"--render", out, "--projection", "fish"},
+         2,
+         "spherebox: --projection: \"fish\" is not one of " + ProjectionNames() + ".",
+         false},
+        {{"--render", out, "--size", "2300x1"}, 0, "", true},
+        {{"--render", out, "--size", "2300x1", "--scene", FilePath("good.spherebox")}, 0, "", true},
         {{},
          1,
          "spherebox: no display to open the windows on (DISPLAY and WAYLAND_DISPLAY are not "
          "set); --render draws into a file without one.",
          false},
     };
+    // A refusal of the options, unlike one of a scene file or of the output, points to the help
+    // on a line of its own.
+    const auto aboutAFile = [this](const QString& message) {
+        return message.startsWith(QStringLiteral("spherebox: ") + dir.path()) ||
+               message.startsWith(QStringLiteral("spherebox: cannot write"));
+    };
+    const QString tryHelp = QStringLiteral("Try 'spherebox --help'.\n");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         QFile::remove(out);
         const Outcome run = RunProgram(c.arguments, kNoDisplay);
         EXPECT_EQ(run.code, c.code);
         EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        const bool optionRefused = c.code == 2 && !aboutAFile(c.message);
+        const QString firstLine = run.err.section('\n', 0, 0);
         if (c.message.endsWith(QLatin1String("...")))
-            EXPECT_TRUE(run.err.startsWith(c.message.chopped(3))) << run.err.toStdString();
+            EXPECT_TRUE(firstLine.startsWith(c.message.chopped(3))) << run.err.toStdString();
         else
-            EXPECT_EQ(run.err, c.message.isEmpty() ? c.message : c.message + '\n');
-        EXPECT_EQ(run.err.count('\n'), c.message.isEmpty() ? 0 : 1);
+            EXPECT_EQ(firstLine, c.message);
+        EXPECT_EQ(run.err.count('\n'), c.message.isEmpty() ? 0 : optionRefused ? 2 : 1);
+        EXPECT_EQ(run.err.endsWith(tryHelp), optionRefused) << run.err.toStdString();
         EXPECT_EQ(QFile::exists(out), c.writes);
     }
 }
@@ -281,7 +320,8 @@ TEST_F(CommandLineTest, AnOptionGivenTwiceIsRefusedByName) {
         const Outcome run = RunProgram(c.arguments, kNoDisplay);
         EXPECT_EQ(run.code, 2);
         EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
-        EXPECT_EQ(run.err.toStdString(), std::string("spherebox: ") + c.message + ".\n");
+        EXPECT_EQ(run.err.toStdString(),
+                  std::string("spherebox: ") + c.message + ".\nTry 'spherebox --help'.\n");
         EXPECT_FALSE(QFile::exists(first));
         EXPECT_FALSE(QFile::exists(second));
     }
@@ -316,7 +356,7 @@ TEST_F(CommandLineTest, EveryErrorIsOneLineEndingInOnePeriod) {
         render + QStringList{"--window", "7,7,-7"},
         render + QStringList{"--window", "1,2"},
         render + QStringList{"--window", "-1e308,1e308,0"},
-        render + QStringList{"--projection", "Fisheye"},
+        render + QStringList{"--projection", "Fish-eye"},
         render + QStringList{"--scene", future},
         render + QStringList{"--scene", overflow},
         render + QStringList{"--scene", FilePath("two\nlines.spherebox")},
@@ -324,8 +364,10 @@ TEST_F(CommandLineTest, EveryErrorIsOneLineEndingInOnePeriod) {
         {"--render", FilePath("no/folder/out.png")},
         {},
     };
-    // One line: the program's name, a sentence and one period after its last word.
-    const QRegularExpression form(QStringLiteral("^spherebox: [^\n]*[^.\\s]\\.\n\\z"));
+    // One line: the program's name, a sentence and one period after its last word; for a refused
+    // option, the pointer to the help under it.
+    const QRegularExpression form(
+        QStringLiteral("^spherebox: [^\n]*[^.\\s]\\.\n(Try 'spherebox --help'\\.\n)?\\z"));
     for (const QStringList& arguments : cases) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
         const Outcome run = RunProgram(arguments, kNoDisplay);
@@ -482,9 +524,10 @@ TEST_F(CommandLineTest, WindowFullIsTheWholeImageForThePicturesSize) {
                                                 "full", FilePath("tall.spherebox")} +
                                     common);
     ASSERT_EQ(full.code, 0) << full.err.toStdString();
-    // R = 8: x from -8 pi to 8 pi, y from -4 pi to 4 pi.
+    // R = 8: x from -8 pi to 8 pi, y from -4 pi to 4 pi, the top derived with every digit at a
+    // size other than the panel's.
     const Outcome typed = RunProgram(QStringList{"--render", FilePath("typed.png"), "--window",
-                                                 "-25.1327,25.1327,-12.5664,12.57"} +
+                                                 "-25.1327,25.1327,-12.5664,12.5663"} +
                                      common);
     ASSERT_EQ(typed.code, 0) << typed.err.toStdString();
     const QImage fullImage(FilePath("full.png")), typedImage(FilePath("typed.png"));
@@ -581,6 +624,38 @@ TEST_F(CommandLineTest, RenderedScenesHoldEveryBoxInItsColour) {
     EXPECT_EQ(lines.count(QStringLiteral("box-2 #0000ff #0000ff")), 12)
         << lines.join('|').toStdString();
     EXPECT_EQ(lines.size(), 30);
+}
+
+// A grid within the scene's limits whose outer lines lie beyond the largest double, and a box with
+// a vertex at infinity, fault in every projection: exit 1, the fault named, no file, no crash.
+TEST_F(CommandLineTest, ShapesBeyondTheDoublesFaultInEveryProjection) {
+    Scene wide = TakeScene(*panel, *Draw3D);
+    wide.grids.push_back({TGridPlane::XY, QStringLiteral("-2.5"), QStringLiteral("1e306"), 1000,
+                          QColor(192, 192, 192)});
+    ASSERT_FALSE(WriteSceneFile(FilePath("wide.spherebox"), wide));
+    Scene infinite = TakeScene(*panel, *Draw3D);
+    infinite.boxes[0].vertices[5][0] = QStringLiteral("1e5120");
+    ASSERT_FALSE(WriteSceneFile(FilePath("infinite.spherebox"), infinite));
+    const QString out = FilePath("out.png");
+    for (const TProjection projection : kProjections) {
+        const QString name = QString::fromLatin1(ProjectionName(projection));
+        SCOPED_TRACE(name.toStdString());
+        for (const bool smooth : {false, true}) {
+            QStringList arguments = {"--render", out, "--projection", name};
+            if (smooth)
+                arguments << "--smooth";
+            Outcome run =
+                RunProgram(arguments + QStringList{"--scene", FilePath("wide.spherebox")});
+            EXPECT_EQ(run.code, 1);
+            EXPECT_EQ(run.err, QStringLiteral("spherebox: Floating point overflow.\n"));
+            EXPECT_FALSE(QFile::exists(out));
+            // The plain picture meets the infinity in its own arithmetic, as it always has.
+            run = RunProgram(arguments + QStringList{"--scene", FilePath("infinite.spherebox")});
+            EXPECT_EQ(run.code, 1);
+            EXPECT_EQ(run.err, QStringLiteral("spherebox: Invalid floating point operation.\n"));
+            EXPECT_FALSE(QFile::exists(out));
+        }
+    }
 }
 
 // A scene of more lines than the drawing's record holds reaches the SVG and the PDF whole: every

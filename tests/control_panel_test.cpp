@@ -147,8 +147,34 @@ TEST_F(PanelTest, EqualLeftAndRightEdgesClearThePictureThenFault) {
     EXPECT_TRUE(AllWhite());
 }
 
+// Whatever field overflows, the box's first line is the fault's text and the second names the
+// field and its text.
+TEST_F(PanelTest, AnOverflowingFieldIsNamedUnderTheFault) {
+    const struct {
+        QLineEdit* TControl_Panel::*field;
+        const char* text;
+        const char* named;
+    } cases[] = {
+        {&TControl_Panel::EditAlfa, "1e400", "Horizont. Angle: \"1e400\""},
+        {&TControl_Panel::EditD, "-1e309", "Center Dist.: \"-1e309\""},
+        {&TControl_Panel::EditX1, " 2e308 ", "Scale x (left): \" 2e308 \""},
+        {&TControl_Panel::EditDc3, "1e4000", "D' z: \"1e4000\""},
+    };
+    ClickStart();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        QLineEdit* field = panel->*c.field;
+        const QString good = field->text();
+        field->setText(QString::fromLatin1(c.text));
+        const auto box = CaptureErrorBox([&] { ClickStart(); });
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->text, QStringLiteral("Floating point overflow.\n") + QLatin1String(c.named));
+        field->setText(good);
+    }
+}
+
 // Fields before the one that overflows are stored; it and the later ones keep their values, and
-// the picture is not touched.
+// the picture is not touched. The box names the field under the fault.
 TEST_F(PanelTest, OverflowingFieldStopsStartBeforeThePictureIsCleared) {
     ClickStart();
     const QByteArray before = Picture();
@@ -156,7 +182,7 @@ TEST_F(PanelTest, OverflowingFieldStopsStartBeforeThePictureIsCleared) {
     Type(panel->EditB2, "1e400");
     const auto box = CaptureErrorBox([&] { ClickStart(); });
     ASSERT_TRUE(box);
-    EXPECT_EQ(box->text, "Floating point overflow.");
+    EXPECT_EQ(box->text, "Floating point overflow.\nB y: \"1e400\"");
     EXPECT_EQ(Picture(), before);
     EXPECT_EQ(Box.vertex[0].x, 1.0);
     EXPECT_EQ(Box.vertex[1].x, 5.0);

@@ -111,7 +111,8 @@ TEST_F(GestureErrorTest, ARefusedTextTheGestureReadsIsNamedAndNothingChanges) {
         {"wheel", &TControl_Panel::EditX2, "x", "Scale x (right): \"x\" is not a number."},
         {"page down", &TControl_Panel::EditD, "nine", "Center Dist.: \"nine\" is not a number."},
         {"wheel", &TControl_Panel::EditY2, "junk", "Scale y (top): \"junk\" is not a number."},
-        {"ctrl+wheel", &TControl_Panel::EditD, "1e400", "Floating point overflow."},
+        {"ctrl+wheel", &TControl_Panel::EditD, "1e400",
+         "Floating point overflow.\nCenter Dist.: \"1e400\""},
     };
     ClickStart();
     const QByteArray picture = Picture();

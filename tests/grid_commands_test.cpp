@@ -127,6 +127,12 @@ TEST(GridPlacementTest, RefusesWhatItCannotPlaceAndChangesNothing) {
          "Add Floor Grid: Box 2, A y: \"x\" is not a number"},
         {TwoBoxes(QStringLiteral("1e5120"), QStringLiteral("0"), QStringLiteral("0")), true,
          "Add Walls: Box 2, A x is not a finite number"},
+        {TwoBoxes(QStringLiteral("1.7e308"), QStringLiteral("0"), QStringLiteral("0")), false,
+         "Add Floor Grid: the boxes reach too far out for a grid of 11 lines, 5e+307 apart, to "
+         "reach past them"},
+        {TwoBoxes(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("-1.7e308")), true,
+         "Add Walls: the boxes reach too far out for a grid of 11 lines, 5e+307 apart, to reach "
+         "past them"},
         {[] {
              Scene scene = CubeScene();
              scene.horizontalAngle = QStringLiteral("twenty");
@@ -323,6 +329,9 @@ TEST(GridDialogTest, RefusesWhatCannotBeDrawnAndDeletes) {
         {2, "0", "0", "Grid 3, Spacing: \"0\" is not greater than 0.", false},
         {2, "0", "-1e5120", "Grid 3, Spacing: \"-1e5120\" is not a finite number.", false},
         {0, "1e400", "1", "Grid 1, At z: Floating point overflow.", true},
+        {0, "0", "1e308",
+         "Grid 1, Spacing: \"1e308\" with 10 lines each way reaches beyond the largest number.",
+         false},
     };
     for (const auto& c : cases) {
         dialog.Choice()->setCurrentIndex(c.grid);

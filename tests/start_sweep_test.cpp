@@ -64,6 +64,9 @@ TEST_F(StartSweep, RandomParametersNeverBreakTheProgram) {
     const std::uint64_t seed = 20261215;
     std::mt19937_64 random(seed);
     const QRegularExpression refused(QStringLiteral(R"(^.+: ".*" is not a number\.$)"));
+    // A text too large for a double names its field under the fault.
+    const QRegularExpression overflowed(
+        QStringLiteral(R"(^Floating point overflow\.\n[^\n]+: ".*"$)"));
     const QStringList faults = {QStringLiteral("Floating point division by zero."),
                                 QStringLiteral("Invalid floating point operation."),
                                 QStringLiteral("Floating point overflow.")};
@@ -95,7 +98,8 @@ TEST_F(StartSweep, RandomParametersNeverBreakTheProgram) {
         const QString message = StartAndCatch();
         if (!message.isEmpty()) {
             ++failures;
-            ASSERT_TRUE(faults.contains(message) || refused.match(message).hasMatch())
+            ASSERT_TRUE(faults.contains(message) || refused.match(message).hasMatch() ||
+                        overflowed.match(message).hasMatch())
                 << message.toStdString();
         }
         ASSERT_TRUE(OnlyWhiteAndRed());
