@@ -374,6 +374,9 @@ void TControl_Panel::SetY2() {
 }
 
 void TControl_Panel::Exit() {
+    // Kept running, a box still owed for a refused field is shown as it would have been.
+    if (mayExit_ && !mayExit_())
+        return;
     // A box still owed for a refused field is not shown: the program is ending.
     leaveErrorPending_ = false;
     Draw3D->hide();
