@@ -374,11 +374,11 @@ void TControl_Panel::SetY2() {
 }
 
 void TControl_Panel::Exit() {
-    // Kept running, a box still owed for a refused field is shown as it would have been.
+    // A box still owed for a refused field is not shown: the program is ending, or the question
+    // of unsaved changes stands in its place; a Start after it names the field again.
+    leaveErrorPending_ = false;
     if (mayExit_ && !mayExit_())
         return;
-    // A box still owed for a refused field is not shown: the program is ending.
-    leaveErrorPending_ = false;
     Draw3D->hide();
     QCoreApplication::exit(0);
 }
