@@ -170,6 +170,7 @@ std::optional<QString> AddWalls(Scene& scene) {
         GridAround(extent, TGridPlane::XZ, eyeY >= 0 ? extent.least[1] : extent.most[1], spacing)};
     if (std::optional<QString> refused = RefuseToDraw(walls, step))
         return refused;
-    scene.grids.insert(scene.grids.end(), walls.begin(), walls.end());
+    for (const SceneGrid& wall : walls)
+        scene.grids.push_back(wall);
     return std::nullopt;
 }

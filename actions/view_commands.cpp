@@ -33,7 +33,9 @@
 #include "lens_dial.h"
 #include "number_text.h"
 #include "picture_image.h"
+#include "recent_scenes.h"
 #include "scene_caption.h"
+#include "scene_document.h"
 #include "scene_drop.h"
 #include "scene_file.h"
 #include "scene_panel.h"
@@ -137,6 +139,9 @@ std::optional<std::string> DrawAnew(QSize size, bool deriveTop, DrawnAnew& anew)
 } // namespace
 
 ViewCommands::ViewCommands() : QObject(Draw3D) {
+    // Before any drawing, whose title names the scene's file.
+    document_ = new SceneDocument([this] { return SaveToFile(); }, this);
+    recent_ = new RecentScenes([this](const QString& path) { OpenChosenScene(path); }, this);
     openScene_ =
         platform::MakeWindowAction(QStringLiteral("&Open Scene..."), QKeySequence::Open, this);
     saveScene_ =
@@ -284,7 +289,7 @@ void ViewCommands::AddWindowCommands() {
                                        this);
     // Exactly what the panel's Exit button does.
     connect(exit_, &QAction::triggered, Control_Panel->Exit_Button, &QPushButton::click);
-    keyboardMenu_ = new QAction(this);
+    keyboardMenu_ = new QAction(QStringLiteral("Open the Menu"), this);
     keyboardMenu_->setShortcuts(
         {QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)});
     keyboardMenu_->setShortcutContext(Qt::WindowShortcut);
@@ -320,6 +325,11 @@ bool ViewCommands::OpenScene(const QString& path, const SceneAdjustment& adjust)
             return false;
         }
     PutScene(*Control_Panel, *Draw3D, scene);
+    // The scene as opened is the file's, clean; the panel's own texts have no file.
+    if (path.isEmpty())
+        document_->TakeAsClean({});
+    else
+        TakeFile(path);
     ShowChoices();
     Control_Panel->ShowPanel();
     // A step even when the drawing then fails: undo takes back an Open made by mistake.
@@ -339,7 +349,21 @@ bool ViewCommands::SaveScene(const QString& path) {
         ShowError(QStringLiteral("The scene cannot be saved to \"%1\": %2").arg(path, *error));
         return false;
     }
+    TakeFile(path);
+    ShowChoices();
     return true;
+}
+
+void ViewCommands::TakeFile(const QString& path) {
+    document_->TakeAsClean(path);
+    recent_->Add(path);
+}
+
+bool ViewCommands::SaveToFile() {
+    const QString path = document_->Path();
+    if (path.isEmpty())
+        return AskSaveScene();
+    return SaveScene(path);
 }
 
 bool ViewCommands::SavePicture(const QString& path, PictureFormat format) {
@@ -511,11 +535,12 @@ void ViewCommands::ShowChoices() {
         boxes_->ShowState();
     if (grids_)
         grids_->ShowState();
-    Draw3D->setWindowTitle(ViewTitle(*Draw3D));
+    Draw3D->setWindowTitle(document_->Title(ViewTitle(*Draw3D)));
+    document_->ShowModified();
     const int footer = dial_->Follow();
     // Before the fit commands exist, the view is the start-up one, without a dial.
     if (fit_)
-        fit_->FollowFooter(footer);
+        fit_->FollowFooter(Draw3D->HeaderHeight() + footer);
 }
 
 void ViewCommands::ChooseFromMenu(const QString& step) {
@@ -613,14 +638,22 @@ void ViewCommands::RememberFolder(const QString& path) {
 }
 
 void ViewCommands::AskOpenScene() {
+    // Asked before the dialog: the question is about the scene now, not the one chosen.
+    if (!document_->MayDiscard())
+        return;
     const QString path =
         platform::AskFileName(DialogParent(), platform::DialogPurpose::Open,
                               QStringLiteral("Open Scene"), LastFolder(), kSceneFilter);
     if (!path.isEmpty())
-        OpenChosenScene(path);
+        OpenSceneFile(path);
 }
 
 void ViewCommands::OpenChosenScene(const QString& path) {
+    if (document_->MayDiscard())
+        OpenSceneFile(path);
+}
+
+void ViewCommands::OpenSceneFile(const QString& path) {
     // Reading a FIFO or a kernel file could wait for ever, with the program frozen meanwhile.
     if (!platform::IsOrdinaryFile(path)) {
         ShowError(QStringLiteral("The scene \"%1\" cannot be opened: it is not an ordinary file")
@@ -631,15 +664,17 @@ void ViewCommands::OpenChosenScene(const QString& path) {
         RememberFolder(path);
 }
 
-void ViewCommands::AskSaveScene() {
+bool ViewCommands::AskSaveScene() {
     QString path = platform::AskFileName(DialogParent(), platform::DialogPurpose::Save,
                                          QStringLiteral("Save Scene"), LastFolder(), kSceneFilter);
     if (path.isEmpty())
-        return;
+        return false;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".spherebox");
-    if (SaveScene(path))
-        RememberFolder(path);
+    if (!SaveScene(path))
+        return false;
+    RememberFolder(path);
+    return true;
 }
 
 void ViewCommands::AskSavePicture() {

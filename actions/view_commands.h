@@ -26,6 +26,8 @@ class QActionGroup;
 class QMenu;
 class QPrinter;
 class QWidget;
+class RecentScenes;
+class SceneDocument;
 class TFitToWindow;
 class TLensDial;
 class TViewGestures;
@@ -64,6 +66,12 @@ public:
     QAction* ShowViewAction() const { return showView_; }
     QAction* ExitAction() const { return exit_; }
     QMenu* ContextMenu() const { return menu_; }
+    TFitToWindow* Fit() const { return fit_; }
+    // The scene's file and its unsaved changes, which Open, a drop, Exit and closing the view
+    // window ask about before they are lost.
+    SceneDocument* Document() const { return document_; }
+    // The scenes last opened or saved.
+    RecentScenes* Recent() const { return recent_; }
 
     // Changes a scene before it is taken; returns why it cannot, if so.
     using SceneAdjustment = std::function<std::optional<QString>(Scene&)>;
@@ -104,9 +112,18 @@ public:
 
 private:
     void AskOpenScene();
-    // Opens a scene file the user chose or dropped, if it is an ordinary file.
+    // Opens a scene file the user dropped or chose from Open Recent, once the changes of the
+    // scene now may go.
     void OpenChosenScene(const QString& path);
-    void AskSaveScene();
+    // Opens a scene file, if it is an ordinary file.
+    void OpenSceneFile(const QString& path);
+    // Save Scene: asks for the file and writes it; returns whether it was written.
+    bool AskSaveScene();
+    // Writes the scene to its file, or asks for one when it has none; returns whether it was
+    // written.
+    bool SaveToFile();
+    // A file was opened from or saved to: it is the scene's file now, clean and recent.
+    void TakeFile(const QString& path);
     void AskSavePicture();
     void AskPrint();
     void RememberFolder(const QString& path);
@@ -159,6 +176,8 @@ private:
     QAction* exit_ = nullptr;
     QAction* keyboardMenu_ = nullptr;
     QMenu* menu_ = nullptr;
+    SceneDocument* document_ = nullptr;
+    RecentScenes* recent_ = nullptr;
     QString lastFolder_;
     QPointer<TViewGestures> gestures_;
 };

@@ -79,8 +79,8 @@ bool TDraw3D::SetFitsWindow(bool fit) {
     fitsWindow_ = fit;
     if (fit)
         return FollowClientArea();
-    // The place and size start-up gives the panel and the picture.
-    Panel->setGeometry(0, 0, kFixedSide, kFixedSide);
+    // The place and size start-up gives the panel and the picture, below the header.
+    Panel->setGeometry(0, headerHeight_, kFixedSide, kFixedSide);
     Image->move(1, 1);
     const platform::Raster& raster = Image->Picture();
     if (raster.Width() == kFixedSide && raster.Height() == kFixedSide &&
@@ -90,12 +90,18 @@ bool TDraw3D::SetFitsWindow(bool fit) {
     return true;
 }
 
+void TDraw3D::SetHeaderHeight(int height) {
+    headerHeight_ = height;
+    Panel->move(0, height);
+}
+
 bool TDraw3D::FollowClientArea() {
     if (!fitsWindow_)
         return false;
     // The picture covers the panel's border too: white up to the window's edges, and down to
-    // the footer. At least a pixel high: a picture without pixels has no proportions.
-    const QRect client(0, 0, width(), std::max(1, height() - footerHeight_));
+    // the header and the footer. At least a pixel high: a picture without pixels has no
+    // proportions.
+    const QRect client(0, headerHeight_, width(), std::max(1, height() - StripsHeight()));
     Panel->setGeometry(client);
     Image->move(0, 0);
     const platform::Raster& raster = Image->Picture();

@@ -89,6 +89,13 @@ public:
     // rest.
     int FooterHeight() const { return footerHeight_; }
     void SetFooterHeight(int height) { footerHeight_ = height; }
+    // The height of a strip along the top of the client area, above the picture, such as a menu
+    // bar; 0, as at start-up, puts the picture at the top. The picture keeps its place in the
+    // rest: it moves down with the strip at once.
+    int HeaderHeight() const { return headerHeight_; }
+    void SetHeaderHeight(int height);
+    // What the strips at the top and bottom take of the client area's height together.
+    int StripsHeight() const { return headerHeight_ + footerHeight_; }
     // Fills the whole raster with one colour and marks the image for repainting.
     void ClearImage(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 
@@ -191,6 +198,7 @@ private:
 
     bool fitsWindow_ = false;
     int footerHeight_ = 0;
+    int headerHeight_ = 0;
 
     // The sample parameters of every segment, 0 to just above 1 by 0.05, and their number.
     double sampleParameters_[kBufferSize] = {};

@@ -384,8 +384,11 @@ void TControl_Panel::SetY2() {
 }
 
 void TControl_Panel::Exit() {
-    // A box still owed for a refused field is not shown: the program is ending.
+    // A box still owed for a refused field is not shown: the program is ending, or the question
+    // of unsaved changes stands in its place; a Start after it names the field again.
     leaveErrorPending_ = false;
+    if (mayExit_ && !mayExit_())
+        return;
     Draw3D->hide();
     QCoreApplication::exit(0);
 }

@@ -2,6 +2,7 @@
 // The control panel: the parameter fields, Start and Exit.
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -104,6 +105,9 @@ public:
     // Runs the Start command as its button does: in the error guard, the box shown on failure and
     // the focus moved to a refused field. Returns whether the picture was drawn.
     bool RunStart();
+    // What Exit asks before it ends the program: whether it may, and nothing would be lost. Without
+    // one, Exit ends the program at once.
+    void SetExitCheck(std::function<bool()> mayExit) { mayExit_ = std::move(mayExit); }
     // Shows the panel again after it was closed or minimised: restored, raised and active.
     void ShowPanel();
     // The client size that gives the panel its outer size inside a frame of this thickness (width
@@ -151,6 +155,7 @@ private:
     void StartFromField(QLineEdit* field);
 
     DrawnView drawn_;
+    std::function<bool()> mayExit_;
     SceneShapes shapes_;
     std::shared_ptr<const DrawnShapes> drawnShapes_ =
         std::make_shared<DrawnShapes>(ReadShapes(shapes_));

@@ -33,7 +33,7 @@ void TFitToWindow::SetOn(bool on) {
         return;
     on_ = on;
     if (on) {
-        view_.setMinimumSize(kSmallestPicture + QSize(0, view_.FooterHeight()));
+        view_.setMinimumSize(kSmallestPicture + QSize(0, view_.StripsHeight()));
         view_.SetFitsWindow(true);
     } else {
         view_.setMinimumSize(0, 0);
@@ -45,7 +45,7 @@ void TFitToWindow::SetOn(bool on) {
             largeSize_ = view_.size();
             view_.setWindowState(view_.windowState() & ~kLargeStates);
         } else {
-            view_.resize(TDraw3D::kFixedSide, TDraw3D::kFixedSide + view_.FooterHeight());
+            view_.resize(TDraw3D::kFixedSide, TDraw3D::kFixedSide + view_.StripsHeight());
         }
         view_.SetFitsWindow(false);
     }
@@ -93,17 +93,17 @@ void TFitToWindow::FollowRestore() {
     if (window_->size() == largeSize_)
         return;
     restoring_ = false;
-    const QSize fixed(TDraw3D::kFixedSide, TDraw3D::kFixedSide + view_.FooterHeight());
+    const QSize fixed(TDraw3D::kFixedSide, TDraw3D::kFixedSide + view_.StripsHeight());
     if (window_->size() != fixed)
         window_->resize(fixed);
 }
 
 void TFitToWindow::FollowFooter(int previous) {
-    const int change = view_.FooterHeight() - previous;
+    const int change = view_.StripsHeight() - previous;
     if (change == 0)
         return;
     if (on_)
-        view_.setMinimumSize(kSmallestPicture + QSize(0, view_.FooterHeight()));
+        view_.setMinimumSize(kSmallestPicture + QSize(0, view_.StripsHeight()));
     if (view_.windowState() & kLargeStates) {
         if (on_)
             QueueRedraw();

@@ -27,9 +27,10 @@ public:
     // picture would show it in a corner.
     void SetFullScreen(bool on);
 
-    // The view window's footer is `previous` pixels high no more but FooterHeight(): the window
-    // grows or shrinks by the difference, so that the picture keeps its size and place; where
-    // it cannot, maximised or full screen, a fitted picture gives way to the footer.
+    // The view window's strips above and below the picture (the menu bar, the footer) are
+    // `previous` pixels high together no more but StripsHeight(): the window grows or shrinks by
+    // the difference, so that the picture keeps its size; where it cannot, maximised or full
+    // screen, a fitted picture gives way to the strips.
     void FollowFooter(int previous);
 
     // Draws the picture at the client area's latest size, if a new size waits: what the event

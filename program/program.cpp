@@ -11,10 +11,12 @@
 #include "float_fault.h"
 #include "image_view.h"
 #include "render.h"
+#include "scene_document.h"
 #include "settings_file.h"
 #include "spherebox_app.h"
 #include "view_commands.h"
 #include "view_gestures.h"
+#include "view_menu_bar.h"
 
 namespace {
 
@@ -58,6 +60,12 @@ int OpenWindows(int argc, char** argv, const CommandLine& command) {
         auto* commands = new ViewCommands;
         TViewGestures* gestures = TViewGestures::Attach(*Control_Panel, *Draw3D);
         commands->AddSteps(*gestures);
+        new ViewMenuBar(*commands, *gestures);
+        // Changes are asked about in a box before they would be lost.
+        commands->Document()->SetAsker([](const QString& name) {
+            return SceneDocument::AskInBox(
+                QApplication::activeWindow() ? QApplication::activeWindow() : Draw3D, name);
+        });
         if (command.scenePath.isEmpty() && !command.OverridesScene())
             return;
         // Once the windows are up, so that an error box has them to stand over. The scene the

@@ -342,7 +342,8 @@ TEST_F(LensDialTest, TheNumberTravelsWithTheSceneAndWholeSphereTakesIt) {
     const QByteArray saved = Picture();
     const QString title = Draw3D->windowTitle();
     // 81 degrees; the equidistant lens of k = 0 would be 79 degrees wide.
-    EXPECT_EQ(title, LensTitle("-0.55", -0.55));
+    // Saved, the title names the file before the view's.
+    EXPECT_EQ(title, QStringLiteral("dial.spherebox[*] - ") + LensTitle("-0.55", -0.55));
     EXPECT_NE(StartUpDegrees(-0.55), StartUpDegrees(0));
 
     Key(Qt::Key_1);

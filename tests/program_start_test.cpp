@@ -184,10 +184,19 @@ TEST(ProgramStartDeathTest, UndoIsInTheMenuAndAnOpenedSceneIsAStep) {
                     gestures->UndoAction()->trigger();
                     std::fprintf(stderr, "%safter opening %d, undone to %s\n", qPrintable(seen),
                                  opened, qPrintable(Control_Panel->EditAlfa->text()));
+                    // Undone, the scene differs from its file: closing asks, and Discard ends.
+                    QTimer::singleShot(0, [] {
+                        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                        std::fprintf(stderr, "asked %s\n",
+                                     box ? qPrintable(box->text()) : "nothing");
+                        if (box)
+                            box->button(QMessageBox::Discard)->click();
+                    });
                     Draw3D->close();
                 }),
         ::testing::ExitedWithCode(0),
-        "menu &Undo Turn, &Redo; steps 1; after opening 2, undone to 25");
+        "menu &Undo Turn, &Redo; steps 1; after opening 2, undone to 25\n.*"
+        "asked The scene \"fresh.spherebox\" has changes that are not saved\\.");
 }
 
 } // namespace

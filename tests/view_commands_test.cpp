@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QImageReader>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QMimeDatabase>
 #include <QPointer>
@@ -41,6 +42,7 @@
 #include "special_files.h"
 #include "view_commands.h"
 #include "view_gestures.h"
+#include "view_menu_bar.h"
 #include "worked_example.h"
 
 namespace {
@@ -627,8 +629,9 @@ TEST_F(ViewCommandsTest, ChoicesTravelWithTheScene) {
     EXPECT_TRUE(commands->GuidesAction()->isChecked());
     EXPECT_FALSE(commands->SmoothAction()->isChecked());
     EXPECT_TRUE(commands->LabelsAction()->isChecked());
-    EXPECT_EQ(Draw3D->windowTitle(),
-              QStringLiteral("Sphere Projection of Box - equidistant, 79° wide"));
+    EXPECT_EQ(
+        Draw3D->windowTitle(),
+        QStringLiteral("choices.spherebox[*] - Sphere Projection of Box - equidistant, 79° wide"));
 
     // With guides, the SVG holds grey lines and circles under the red edges.
     ASSERT_TRUE(commands->SavePicture(FilePath("g.svg"), PictureFormat::Svg));
@@ -733,12 +736,16 @@ TEST_F(ViewCommandsTest, OpenedScenesAndChoicesAreUndoSteps) {
     QTest::keyClick(Draw3D, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(TakeScene(*panel, *Draw3D), startUp);
     EXPECT_TRUE(commands->ProjectionAction(TProjection::Orthographic)->isChecked());
-    EXPECT_EQ(Draw3D->windowTitle(), QStringLiteral("Sphere Projection of Box"));
+    // The opened file stays the scene's, and the scene undone to differs from it.
+    EXPECT_EQ(Draw3D->windowTitle(),
+              QStringLiteral("opened.spherebox[*] - Sphere Projection of Box"));
+    EXPECT_TRUE(Draw3D->isWindowModified());
     EXPECT_EQ(Picture(), startPicture);
     QTest::keyClick(Draw3D, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(TakeScene(*panel, *Draw3D), opened);
-    EXPECT_EQ(Draw3D->windowTitle(),
-              QStringLiteral("Sphere Projection of Box - equidistant, 79° wide"));
+    EXPECT_EQ(
+        Draw3D->windowTitle(),
+        QStringLiteral("opened.spherebox[*] - Sphere Projection of Box - equidistant, 79° wide"));
 }
 
 // L and the menu's Labels item name the vertices on the picture: a choice that undo takes back,
@@ -1476,7 +1483,19 @@ protected:
 // Every item of the menu and of each submenu has an access key of its own there, Undo and Redo
 // included: a letter two items share only moves between them and runs neither.
 TEST_F(BoxCommandsTest, AccessKeysAreUniqueInEveryMenu) {
+    // The menu bar's titles, and each of its menus, as the context menu's.
+    const ViewMenuBar* bar = new ViewMenuBar(*commands, *gestures);
+    QSet<QChar> titles;
+    for (const QAction* title : bar->Bar()->actions()) {
+        const QString text = title->text();
+        const qsizetype at = text.indexOf(QLatin1Char('&'));
+        ASSERT_TRUE(at >= 0 && at + 1 < text.size()) << text.toStdString();
+        EXPECT_FALSE(titles.contains(text[at + 1].toLower())) << text.toStdString();
+        titles.insert(text[at + 1].toLower());
+    }
     std::vector<const QMenu*> menus{commands->ContextMenu()};
+    for (const QMenu* menu : bar->Menus())
+        menus.push_back(menu);
     for (std::size_t m = 0; m < menus.size(); ++m) {
         QSet<QChar> keys;
         for (const QAction* action : menus[m]->actions()) {
@@ -1492,7 +1511,7 @@ TEST_F(BoxCommandsTest, AccessKeysAreUniqueInEveryMenu) {
                 menus.push_back(action->menu());
         }
     }
-    EXPECT_GE(menus.size(), 5u);
+    EXPECT_GE(menus.size(), 11u);
 }
 
 // Add Box puts a copy of the current box its own width further along x, in the next colour,

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QThread>
@@ -412,6 +413,13 @@ protected:
         environment.insert(QStringLiteral("HOME"), home_.path());
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
                            home_.filePath(QStringLiteral("config")));
+        // Without the menu bar, the window is the one of start-up that the tests hold to. What an
+        // earlier run of the test remembered stays.
+        if (!menuBar_) {
+            QSettings settings(home_.filePath(QStringLiteral("config/spherebox/spherebox.conf")),
+                               QSettings::IniFormat);
+            settings.setValue(QStringLiteral("view/menu_bar"), false);
+        }
         if (gTools.scale != 1)
             environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(gTools.scale));
         program_.setProcessEnvironment(environment);
@@ -445,14 +453,28 @@ protected:
         }
     }
 
-    // Clicks Exit and expects the process to end normally with code 0.
+    // Clicks Exit and expects the process to end normally with code 0, once the question about
+    // a changed scene, if it comes, is answered Discard.
     void ExpectExitEndsTheProgram() {
         Click(kExitButton);
-        ASSERT_TRUE(program_.waitForFinished(kWaitMs)) << "Exit did not end the program";
+        ExpectEndDiscardingChanges("Exit");
+    }
+
+    // Expects the process to end normally with code 0; a question about unsaved changes on the
+    // way is answered Discard from the keyboard.
+    void ExpectEndDiscardingChanges(const char* how) {
+        WaitUntil([&] {
+            return program_.waitForFinished(kPollMs) || !VisibleWindows(kErrorBoxTitle).empty();
+        });
+        if (program_.state() != QProcess::NotRunning && !VisibleWindows(kErrorBoxTitle).empty())
+            Key(QStringLiteral("alt+d"));
+        ASSERT_TRUE(program_.state() == QProcess::NotRunning || program_.waitForFinished(kWaitMs))
+            << how << " did not end the program";
         EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program_.exitCode(), 0);
     }
 
+    bool menuBar_ = false; // the program starts with its menu bar, as by default
     QTemporaryDir home_;
     QProcess program_;
     QString panelId_;
@@ -781,8 +803,7 @@ TEST_F(ProgramTest, SharpPictureDrawsLinesOneScreenPixelWide) {
     };
     const auto exit = [&] {
         Key(QStringLiteral("ctrl+q"));
-        ASSERT_TRUE(program_.waitForFinished(kWaitMs)) << "Ctrl+Q did not end the program";
-        EXPECT_EQ(program_.exitCode(), 0);
+        ExpectEndDiscardingChanges("Ctrl+Q");
     };
     focusView();
     const QImage blank = PictureShot();
@@ -902,6 +923,9 @@ TEST_F(ProgramTest, ALessonKeepsTypedViewsNeverWaitsOnAFileAndKeepsTheWindowsOnS
     ASSERT_EQ(mkfifo(qPrintable(home_.filePath("pipe.spherebox")), 0600), 0);
     focusView();
     Key(QStringLiteral("ctrl+o"));
+    // The typed views are changes of the scene: Open asks first, and Discard goes on.
+    ASSERT_TRUE(WaitForWindow(kErrorBoxTitle)) << "Open with a changed scene asked nothing";
+    Key(QStringLiteral("alt+d"));
     ASSERT_TRUE(WaitForWindow(QStringLiteral("Open Scene")));
     Xdotool({QStringLiteral("sleep"), QStringLiteral("0.5"), QStringLiteral("type"),
              QStringLiteral("--"), QStringLiteral("pipe.spherebox")});
@@ -913,8 +937,7 @@ TEST_F(ProgramTest, ALessonKeepsTypedViewsNeverWaitsOnAFileAndKeepsTheWindowsOnS
     focusView();
     WaitForPicture(typed, false, "lesson-after-dialogs");
     Key(QStringLiteral("ctrl+q"));
-    ASSERT_TRUE(program_.waitForFinished(kWaitMs)) << "Ctrl+Q did not end the program";
-    EXPECT_EQ(program_.exitCode(), 0);
+    ExpectEndDiscardingChanges("Ctrl+Q");
 }
 
 // ---- Fit to Window ----------------------------------------------------------------------------
@@ -1087,8 +1110,7 @@ TEST_F(ProgramTest, FitToWindowFillsTheResizedAndMaximisedWindow) {
     gPictureOrigin = WindowGeometry(viewId_).topLeft() + kPictureInClient * gTools.scale;
     ExpectWorkedExample("fit-off");
     Key(QStringLiteral("ctrl+q"));
-    ASSERT_TRUE(program_.waitForFinished(kWaitMs)) << "Ctrl+Q did not end the program";
-    EXPECT_EQ(program_.exitCode(), 0);
+    ExpectEndDiscardingChanges("Ctrl+Q");
 }
 
 // ---- The lens dial -----------------------------------------------------------------------------
@@ -1223,8 +1245,7 @@ TEST_F(ProgramTest, TheLensDialTurnsByKeysAndTheSliderAndUndoTakesBackOneMovemen
         << "the strip's room stayed";
     ExpectWorkedExample("dial-after");
     Key(QStringLiteral("ctrl+q"));
-    ASSERT_TRUE(program_.waitForFinished(kWaitMs)) << "Ctrl+Q did not end the program";
-    EXPECT_EQ(program_.exitCode(), 0);
+    ExpectEndDiscardingChanges("Ctrl+Q");
 }
 
 // ---- The X server and the window manager ------------------------------------------------------
@@ -1462,6 +1483,66 @@ TEST_F(ProgramTest, TheGridsMenuAddsAFloorTheDialogEditsItAndUndoTakesThemBack) 
     WaitForPicture(floor, false, "grids-undo-edit");
     StrikeKey(QStringLiteral("ctrl+z"));
     WaitForPicture(one, false, "grids-undo-floor");
+}
+
+// ---- The menu bar and unsaved changes ------------------------------------------------------
+
+class MenuBarProgramTest : public ProgramTest {
+protected:
+    MenuBarProgramTest() { menuBar_ = true; }
+};
+
+// By default the menu bar stands above the picture, which keeps its 500 x 500. From the keyboard
+// alone, Alt+F opens File and Escape closes it; a changed scene makes Ctrl+Q ask, and Cancel keeps
+// the program running with the change; with the mouse, File and Exit ask again, and Discard ends
+// the program.
+TEST_F(MenuBarProgramTest, TheMenuBarOpensFromTheKeyboardAndEndingAChangedSceneAsks) {
+    const QRect client = WindowGeometry(viewId_);
+    EXPECT_EQ(client.width(), static_cast<int>(std::lround(500 * gTools.scale)));
+    EXPECT_GT(client.height(), static_cast<int>(std::lround(510 * gTools.scale)))
+        << "no menu bar above the picture";
+    // The bar's height, and the picture's corner one pixel in below it.
+    const int bar = client.height() - static_cast<int>(std::lround(500 * gTools.scale));
+    gPictureOrigin = client.topLeft() + QPoint(1, 1) * gTools.scale + QPoint(0, bar);
+    ExpectPictureOnly({kWhite}, "menu-bar-start-up");
+
+    FocusView();
+    // The File menu opens over the picture's top left corner: its names and frame are on it.
+    const auto fileMenuShown = [] {
+        const QImage screen = Screenshot();
+        return !screen.isNull() && PixelsOtherThan(screen, {kWhite}).count > 200;
+    };
+    StrikeKey(QStringLiteral("alt+f"));
+    EXPECT_TRUE(WaitUntil(fileMenuShown)) << "Alt+F opened no menu";
+    Key(QStringLiteral("Escape"));
+    Key(QStringLiteral("Escape"));
+    ExpectPictureOnly({kWhite}, "menu-bar-closed");
+
+    TypeIntoField(kEditBeta, QStringLiteral("40"));
+    FocusView();
+    StrikeKey(QStringLiteral("ctrl+q"));
+    ASSERT_TRUE(WaitForWindow(kErrorBoxTitle)) << "Ctrl+Q with a changed scene asked nothing";
+    Key(QStringLiteral("Escape"));
+    ASSERT_TRUE(WaitUntil([] { return VisibleWindows(kErrorBoxTitle).empty(); }));
+    EXPECT_FALSE(program_.waitForFinished(kPollMs)) << "Cancel ended the program";
+    EXPECT_EQ(program_.state(), QProcess::Running);
+
+    // With the mouse: File in the bar, then Exit, its access key.
+    const QPoint file =
+        client.topLeft() + QPoint(static_cast<int>(std::lround(15 * gTools.scale)), bar / 2);
+    Xdotool({QStringLiteral("mousemove"), QString::number(file.x()), QString::number(file.y()),
+             QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
+             QStringLiteral("0.15"), QStringLiteral("mouseup"), QStringLiteral("1")});
+    const bool clicked = WaitUntil(fileMenuShown);
+    EXPECT_TRUE(clicked) << "a click on File opened no menu";
+    if (!clicked)
+        KeepScreenshot(Screenshot(), "menu-bar-click");
+    StrikeKey(QStringLiteral("x"));
+    ASSERT_TRUE(WaitForWindow(kErrorBoxTitle)) << "Exit with a changed scene asked nothing";
+    StrikeKey(QStringLiteral("alt+d"));
+    ASSERT_TRUE(program_.waitForFinished(kWaitMs)) << "Discard did not end the program";
+    EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program_.exitCode(), 0);
 }
 
 } // namespace

@@ -1,0 +1,48 @@
+#pragma once
+// The view window's menu bar: File, Edit, View, Projection, Objects and Help, holding every
+// command of the context menu (the same actions, with their keys), Open Recent, the keyboard
+// shortcuts and About. It sits above the picture, which keeps its size and place below it: the
+// window grows by the bar's height. Show Menu Bar (Ctrl+M) hides it and gives the window back
+// without it; the choice is remembered.
+
+#include <QObject>
+#include <QPointer>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class ShortcutsWindow;
+class TViewGestures;
+class ViewCommands;
+
+class ViewMenuBar : public QObject {
+    Q_OBJECT
+public:
+    // Adds the bar to the view window, shown unless the user's settings say otherwise; owned by
+    // the commands.
+    ViewMenuBar(ViewCommands& commands, TViewGestures& gestures);
+
+    QMenuBar* Bar() const { return bar_; }
+    QAction* ShowMenuBarAction() const { return showBar_; }
+    QAction* ShortcutsAction() const { return shortcuts_; }
+    QAction* AboutAction() const { return about_; }
+    // The menus of the bar, in its order.
+    QList<QMenu*> Menus() const;
+    // Shows or hides the bar, the window growing or shrinking by its height.
+    void SetShown(bool shown);
+    // Opens the window of keyboard shortcuts, or raises it when open.
+    void ShowShortcuts();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Place();
+
+    ViewCommands& commands_;
+    QMenuBar* bar_ = nullptr;
+    QAction* showBar_ = nullptr;
+    QAction* shortcuts_ = nullptr;
+    QAction* about_ = nullptr;
+    QPointer<ShortcutsWindow> shortcutsWindow_;
+};
