@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "error_line.h"
+#include "page_words.h"
 #include "panel_fixture.h"
 #include "picture_image.h"
 #include "scene_file.h"
@@ -893,6 +894,100 @@ TEST_F(CommandLineTest, PdfIsOnePageWithTheSvgsCurves) {
         off += !red;
     }
     EXPECT_EQ(off, 0);
+}
+
+// The caption stands whole within the page's margins at any length, as poppler reads the page's
+// words back: in one line at the usual size where it fits (centred under the picture, as it
+// always was), else in one line made smaller down to 8 points, else wrapped at the usual size onto
+// more lines under the picture; on A4 and A3, portrait and landscape.
+TEST_F(CommandLineTest, PdfCaptionIsWholeWithinTheMargins) {
+    if (!CanReadPageWords() || QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        GTEST_SKIP() << "pdftotext and pdftoppm (Debian: poppler-utils) are not installed";
+    const QStringList level = {"--vertical-angle", "0", "--projection", "equirectangular"};
+    // The options of a window of these edges, left and bottom the negatives of right and top, and
+    // the caption they give.
+    const auto window = [&](const QString& edge, const QString& top) {
+        return level + QStringList{"--window", QStringLiteral("-%1,%1,-%2,%2").arg(edge, top)};
+    };
+    const auto windowed = [&](const QString& edge, const QString& top) {
+        return QStringLiteral("Horizont. Angle 20°, Vertical angle 0°, Center Dist. 9; x -%1 to "
+                              "%1, y -%2 to %2; equirectangular")
+            .arg(edge, top);
+    };
+    const QString mid = QStringLiteral("25.1327412"), wide = QStringLiteral("25.132741228718345");
+    const QString wider = QStringLiteral("25.13274122871834590770114706623602307357735");
+    const QStringList landscape = {"--page", "A4", "--size", "1000x500"};
+    enum Setting { kUsualLine, kSmallerLine, kWrapped };
+    const struct {
+        const char* name;
+        QStringList options;
+        Setting setting;
+        QString caption;
+    } cases[] = {
+        {"fits on A4",
+         {"--page", "A4"},
+         kUsualLine,
+         "Horizont. Angle 20°, Vertical angle 30°, Center Dist. 9; x -4 to 7, y -7 to 4; "
+         "orthographic"},
+        {"fits on landscape A4", landscape + window(wide, "12.566370614359172"), kUsualLine,
+         windowed(wide, "12.566370614359172")},
+        {"smaller on A4", QStringList{"--page", "A4"} + window(mid, "25.1327"), kSmallerLine,
+         windowed(mid, "25.1327")},
+        {"wrapped on A4", QStringList{"--page", "A4"} + window(wide, wide), kWrapped,
+         windowed(wide, wide)},
+        {"smaller on A3", QStringList{"--page", "A3"} + window(wide, wide), kSmallerLine,
+         windowed(wide, wide)},
+        {"wrapped on A3", QStringList{"--page", "A3"} + window(wider, wider), kWrapped,
+         windowed(wider, wider)},
+        // Landscape's usual size is below 8 points already: it wraps.
+        {"wrapped on landscape A4", landscape + window(wider, "12.566370614359172"), kWrapped,
+         windowed(wider, "12.566370614359172")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString pdf = FilePath("caption.pdf");
+        const Outcome run = RunProgram(QStringList{"--render", pdf} + c.options);
+        ASSERT_EQ(run.code, 0) << run.err.toStdString();
+        const std::optional<PageWords> page = ReadPageWords(pdf);
+        ASSERT_TRUE(page);
+        const std::vector<QRectF> boxes = ExpectCaptionWhole(*page, c.caption);
+        ASSERT_FALSE(boxes.empty());
+        std::vector<double> tops;
+        for (const QRectF& box : boxes)
+            if (tops.empty() || std::abs(box.top() - tops.back()) > 1)
+                tops.push_back(box.top());
+        // The usual size, a seventieth of the printable height, in points.
+        const double usual = (page->page.height() - 2 * kPageMargin) / 70;
+        switch (c.setting) {
+        case kUsualLine:
+            EXPECT_EQ(tops.size(), 1u);
+            EXPECT_NEAR(boxes.front().height(), usual * 1.164, 0.2);
+            EXPECT_NEAR(boxes.front().left() + boxes.back().right(), page->page.width(), 1)
+                << "not centred";
+            break;
+        case kSmallerLine:
+            EXPECT_EQ(tops.size(), 1u);
+            EXPECT_LT(boxes.front().height(), usual * kWordBoxPerPoint);
+            EXPECT_GE(boxes.front().height(), 8 * kWordBoxPerPoint);
+            break;
+        case kWrapped:
+            EXPECT_GE(tops.size(), 2u);
+            EXPECT_NEAR(boxes.front().height(), usual * 1.164, 0.2);
+            break;
+        }
+        // Under the drawing, which pdftoppm shows in red at one pixel a point.
+        ASSERT_TRUE(
+            RunPoppler("pdftoppm", {"-r", "72", "-png", "-singlefile", pdf, FilePath("caption")}));
+        const QImage image(FilePath("caption.png"));
+        ASSERT_FALSE(image.isNull());
+        int lowestRed = -1;
+        for (int r = 0; r < image.height(); ++r)
+            for (int x = 0; x < image.width(); ++x)
+                if (qRed(image.pixel(x, r)) > 200 && qGreen(image.pixel(x, r)) < 150)
+                    lowestRed = r;
+        ASSERT_GE(lowestRed, 0);
+        EXPECT_GT(tops.front(), lowestRed) << "the caption overlaps the drawing";
+    }
 }
 
 } // namespace
