@@ -404,7 +404,8 @@ TEST_F(LabelsTest, GuidesAreNamedWhereTheyLie) {
         for (int k = 0; k < view.Drawn.LabelCount(); ++k) {
             const TDrawnPaths::Label& label = view.Drawn.LabelAt(k);
             const std::string text = label.text;
-            if (text == "horizon" || text == "90\xC2\xB0" || IsVertexName(label.text))
+            if (text == "horizon" || text == "90\xC2\xB0" || text == "180\xC2\xB0" ||
+                IsVertexName(label.text))
                 continue;
             ++vanishing;
             EXPECT_EQ(label.color, kGuideLabelColor) << text;
