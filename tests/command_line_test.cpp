@@ -11,6 +11,7 @@
 #include <QXmlStreamReader>
 #include <cmath>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "error_line.h"
@@ -689,6 +690,132 @@ TEST_F(CommandLineTest, LabelsNameTheVerticesInSvgAndPng) {
             }
         EXPECT_GT(inkWith, inkWithout + 8 * 10);
         EXPECT_GT(dark, 8 * 10);
+    }
+}
+
+// An SVG's polylines, each with the id of its group, and its texts with their anchors.
+struct SvgParts {
+    std::vector<std::pair<QString, std::vector<QPointF>>> polylines;
+    std::vector<std::pair<QString, QPointF>> texts;
+};
+
+SvgParts ReadSvgParts(const QString& path) {
+    SvgParts parts;
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    QXmlStreamReader xml(&file);
+    QStringList groups;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("g"))
+            groups.removeLast();
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (xml.name() == QLatin1String("g")) {
+            groups << a.value("id").toString();
+        } else if (xml.name() == QLatin1String("polyline")) {
+            std::vector<QPointF> points;
+            for (const QString& pair : a.value("points").toString().split(' ', Qt::SkipEmptyParts))
+                points.emplace_back(pair.section(',', 0, 0).toDouble(),
+                                    pair.section(',', 1, 1).toDouble());
+            parts.polylines.emplace_back(groups.value(groups.size() - 1), points);
+        } else if (xml.name() == QLatin1String("text")) {
+            const QPointF anchor(a.value("x").toDouble(), a.value("y").toDouble());
+            parts.texts.emplace_back(xml.readElementText(), anchor);
+        }
+    }
+    EXPECT_FALSE(xml.hasError());
+    return parts;
+}
+
+// Through --render into an SVG: the names of vertices whose images coincide joined in one text at
+// the edges' common end; the rim of equidistant as a path of the guides at pi R, named "180°";
+// the zenith and nadir of a level equirectangular picture of the whole sphere as lines along its
+// top and bottom edges, named, and none in cylindrical, which has them at infinity.
+TEST_F(CommandLineTest, JoinedNamesRimAndPolesReachTheSvg) {
+    // Seen along the x axis from (9, 0, 0), A' on the ray through B = (5, 0, -2.5).
+    QFile scene(FilePath("ray.spherebox"));
+    ASSERT_TRUE(scene.open(QIODevice::WriteOnly));
+    scene.write(R"({"spherebox": 1,
+        "box": {"A": [0, 0, -2.5], "B": [5, 0, -2.5], "C": [5, 5, -2.5], "D": [0, 5, -2.5],
+                "A'": [1, 0, -5], "B'": [5, 0, 2.5], "C'": [5, 5, 2.5], "D'": [0, 5, 2.5]},
+        "horizontal_angle": "0", "vertical_angle": "0", "center_distance": "9",
+        "window": {"left": "-12", "right": "12", "bottom": "-12", "top": "12"}})");
+    scene.close();
+    ASSERT_EQ(RunProgram({"--render", FilePath("ray.svg"), "--scene", FilePath("ray.spherebox"),
+                          "--labels"})
+                  .code,
+              0);
+    const SvgParts ray = ReadSvgParts(FilePath("ray.svg"));
+    QStringList texts;
+    for (const auto& [text, at] : ray.texts)
+        texts << text;
+    EXPECT_EQ(texts, (QStringList{"A", "B, A'", "C", "D", "B'", "C'", "D'"}));
+    ASSERT_EQ(ray.polylines.size(), 12u);
+    ASSERT_EQ(ray.texts.size(), 7u);
+    // A-B ends at B, A'-B' starts at A', and A-A' ends at A'.
+    const QPointF joined = ray.texts[1].second;
+    for (const QPointF& end : {ray.polylines[0].second.back(), ray.polylines[4].second.front(),
+                               ray.polylines[8].second.back()})
+        EXPECT_LE((end - joined).manhattanLength(), 2e-3);
+
+    // R = 3, 500 / 24 pixels a unit, the centre at (250, 250): (250.5, 250.5) in the SVG.
+    ASSERT_EQ(RunProgram({"--render", FilePath("rim.svg"), "--projection", "equidistant",
+                          "--distance", "4", "--window", "-12,12,-12", "--guides", "--labels"})
+                  .code,
+              0);
+    const SvgParts rim = ReadSvgParts(FilePath("rim.svg"));
+    const double radius = 3 * 3.14159265358979323846 * 500 / 24;
+    const auto fromCentre = [](const QPointF& p) {
+        return std::hypot(p.x() - 250.5, p.y() - 250.5);
+    };
+    int rims = 0;
+    for (const auto& [group, points] : rim.polylines) {
+        bool on = points.size() > 16;
+        for (const QPointF& p : points)
+            on = on && std::abs(fromCentre(p) - radius) < 0.01;
+        rims += on;
+        EXPECT_TRUE(!on || group == QLatin1String("guides"));
+    }
+    EXPECT_EQ(rims, 1);
+    int named = 0;
+    for (const auto& [text, at] : rim.texts)
+        if (text == QStringLiteral("180°")) {
+            ++named;
+            EXPECT_NEAR(fromCentre(at), radius, 0.25);
+        }
+    EXPECT_EQ(named, 1);
+
+    for (const char* projection : {"equirectangular", "cylindrical"}) {
+        SCOPED_TRACE(projection);
+        const bool poles = QLatin1String(projection) == QLatin1String("equirectangular");
+        ASSERT_EQ(RunProgram({"--render", FilePath("poles.svg"), "--projection", projection,
+                              "--size", "1000x500", "--window", "full", "--vertical-angle", "0",
+                              "--guides", "--labels"})
+                      .code,
+                  0);
+        const SvgParts sphere = ReadSvgParts(FilePath("poles.svg"));
+        // The picture's rows span 0 to 500 in the SVG; each pole within its edge row.
+        for (const auto& [name, low, high] :
+             {std::tuple{"zenith", 0.0, 1.0}, std::tuple{"nadir", 499.0, 500.0}}) {
+            SCOPED_TRACE(name);
+            int lines = 0, names = 0;
+            for (const auto& [group, points] : sphere.polylines)
+                lines += group == QLatin1String("guides") && points.size() == 2 &&
+                         points[0].y() == points[1].y() && points[0].y() >= low &&
+                         points[0].y() <= high && std::min(points[0].x(), points[1].x()) <= 1 &&
+                         std::max(points[0].x(), points[1].x()) >= 999;
+            for (const auto& [text, at] : sphere.texts)
+                if (text == QLatin1String(name)) {
+                    ++names;
+                    EXPECT_GE(at.y(), low);
+                    EXPECT_LE(at.y(), high);
+                    EXPECT_NEAR(at.x(), 500.5, 1e-3); // over the centre
+                }
+            EXPECT_EQ(lines, poles ? 1 : 0);
+            EXPECT_EQ(names, poles ? 1 : 0);
+        }
     }
 }
 
