@@ -26,8 +26,9 @@ namespace {
 // The smallest caption that still reads on paper, in points.
 constexpr qreal kLeastCaptionPoints = 8;
 
-// How the caption is set: its font, and its rectangle relative to the page's area and to the
-// picture's bottom; a caption that fits in one line keeps the font and place it always had.
+// How the caption is set: its font, the band it takes under the picture, the height of a line at
+// the usual size and whether it wraps; a caption that fits in one line keeps the font and place it
+// always had.
 struct CaptionSetting {
     QFont font;
     qreal height = 0; // the band it takes under the picture
@@ -35,9 +36,9 @@ struct CaptionSetting {
     QTextOption option;
 };
 
-// Sets the caption whole within `width`: in one line at the page's usual size where it fits
-// there, else in one line made smaller down to 8 points, else wrapped at the usual size onto as
-// many lines as it needs, broken within a word only where a word is wider than a line.
+// Sets the caption whole within the area's width: in one line at the page's usual size where it
+// fits there, else in one line made smaller down to 8 points, else wrapped at the usual size onto
+// as many lines as it needs, broken within a word only where a word is wider than a line.
 CaptionSetting SetCaption(QPainter& painter, const QRectF& area, const QString& caption) {
     CaptionSetting setting;
     QFont& font = setting.font;
@@ -87,7 +88,9 @@ void PaintOnPage(QPainter& painter, const QRectF& area, const TPathRecord& drawn
     painter.save();
     const CaptionSetting setting = SetCaption(painter, area, caption);
     painter.setFont(setting.font);
-    const QRectF room(area.left(), area.top(), area.width(), area.height() - setting.height);
+    // A caption of a great many lines may leave the picture no room at all.
+    const QRectF room(area.left(), area.top(), area.width(),
+                      std::max<qreal>(0, area.height() - setting.height));
     // As large as fits, its proportions kept.
     const qreal scale = std::min(room.width() / width, room.height() / height);
     const QSizeF shown(width * scale, height * scale);
