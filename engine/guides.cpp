@@ -196,6 +196,133 @@ void DrawVanishingPoint(TClippedPen& pen, TDrawnPaths& drawn, int width, int hei
     }
 }
 
+// The radius, in world units, of the circle onto which the projection spreads the direction
+// straight behind the eye: R g(180 degrees) where that is a circle, 0 where it is not: a point
+// (orthographic, and the lens at k = -1), at infinity (stereographic, the lens from k = 1/2) or
+// without image (rectilinear, the projections by longitude).
+long double RimRadius(const TPictureMapping& mapping) {
+    const long double radius = Abs(mapping.Radius());
+    switch (mapping.Projection()) {
+    case TProjection::Equisolid:
+        return 2 * radius;
+    case TProjection::Equidistant:
+        return kPi * radius;
+    case TProjection::Lens: {
+        const long double k = mapping.LensK();
+        if (k <= -1 || k >= 0.5L)
+            return 0;
+        if (k == 0)
+            return kPi * radius;
+        return (k < 0 ? sinl(-k * kPi) / -k : tanl(k * kPi) / k) * radius;
+    }
+    default:
+        return 0;
+    }
+}
+
+// Draws the circle of this radius (world units) around the centre of the view, its chords within
+// a fifth of a pixel of it: only the arc that can reach the picture, so that a circle of any size
+// takes a bounded number of chords.
+void DrawRim(const TPictureMapping& mapping, TClippedPen& pen, int width, int height,
+             long double radius) {
+    long double cx, cy, rx, ry, unused;
+    mapping.ToPixel(0, 0, cx, cy);
+    mapping.ToPixel(radius, 0, rx, unused);
+    mapping.ToPixel(0, radius, unused, ry);
+    rx = Abs(rx - cx);
+    ry = Abs(cy - ry);
+    // The picture with a pixel's room, its corners as seen from the centre.
+    const long double left = -1.5L, top = -1.5L, right = width + 0.5L, bottom = height + 0.5L;
+    const long double corners[4][2] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+    long double farthest = 0;
+    for (const auto& corner : corners) {
+        const long double dx = corner[0] - cx, dy = corner[1] - cy;
+        const long double d = sqrtl(dx * dx + dy * dy);
+        farthest = d > farthest ? d : farthest;
+    }
+    const long double least = rx < ry ? rx : ry, most = rx > ry ? rx : ry;
+    // A circle too small to divide by, or wholly outside the picture.
+    if (!(least > 0x1p-60L) || least > farthest)
+        return;
+    // The arc of parameters t, at (cx + rx cos t, cy - ry sin t), that the picture spans.
+    // The whole circle from the top right, where its name goes.
+    long double first = kPi / 4, last = kPi / 4 + 2 * kPi;
+    if (cx < left || cx > right || cy < top || cy > bottom) {
+        const long double towards =
+            atan2l((cy - (top + bottom) / 2) / ry, ((left + right) / 2 - cx) / rx);
+        long double low = kPi, high = -kPi;
+        for (const auto& corner : corners) {
+            long double t = atan2l((cy - corner[1]) / ry, (corner[0] - cx) / rx) - towards;
+            t = t > kPi ? t - 2 * kPi : t < -kPi ? t + 2 * kPi : t;
+            low = t < low ? t : low;
+            high = t > high ? t : high;
+        }
+        first = towards + low;
+        last = towards + high;
+    }
+    // A chord over the angle delta strays most (1 - cos(delta / 2)) = 2 sin^2(delta / 4) times
+    // the radius from the circle.
+    constexpr long double kStray = 0.2L;
+    const long double delta = most > kStray / 2 ? 4 * asinl(sqrtl(kStray / (2 * most))) : kPi / 4;
+    constexpr int kMostChords = 65536;
+    const long double wanted = ceill((last - first) / delta);
+    const int chords = wanted < 8             ? 8
+                       : wanted > kMostChords ? kMostChords
+                                              : static_cast<int>(wanted);
+    pen.Lift();
+    long double c, s;
+    CosSin(first, c, s);
+    long double px = cx + rx * c, py = cy - ry * s;
+    for (int k = 1; k <= chords; ++k) {
+        CosSin(k == chords ? last : first + (last - first) * k / chords, c, s);
+        const long double qx = cx + rx * c, qy = cy - ry * s;
+        pen.Chord(px, py, qx, qy);
+        px = qx;
+        py = qy;
+    }
+}
+
+// The vanishing point of the directions at a pole of equirectangular, which that projection
+// shows as the whole edge of its image, the top (`top`) or the bottom: drawn as that line and,
+// given a name, named where it passes over the centre, or as near to it as it lies on the picture.
+void DrawPoleLine(const TPictureMapping& mapping, TClippedPen& pen, platform::Canvas& canvas,
+                  TDrawnPaths& drawn, int width, int height, bool top, const char* name) {
+    const long double radius = mapping.Radius();
+    const long double latitude = (top ? kPi : -kPi) / 2 * radius;
+    long double left, right, row, centre;
+    mapping.ToPixel(-kPi * radius, latitude, left, row);
+    mapping.ToPixel(kPi * radius, latitude, right, row);
+    mapping.ToPixel(0, latitude, centre, row);
+    // The world window's edges lie on the picture's outer edges, a half pixel beyond its first
+    // and last rows' centres: a pole up to a pixel beyond a row's centre is drawn on that row, so
+    // that the picture of the whole image shows both poles.
+    if (row > height - 1 && row < height)
+        row = height - 1;
+    else if (row < 0 && row > -1)
+        row = 0;
+    pen.Start(canvas, drawn, width, height, kGuideColor);
+    pen.Lift();
+    pen.Chord(left, row, right, row);
+    pen.Start(canvas, drawn, width, height, kGuideColor, false);
+    if (!name)
+        return;
+    if (left > right) {
+        const long double swap = left;
+        left = right;
+        right = swap;
+    }
+    // Within the line and on the picture.
+    const long double least = left > -0.5L ? left : -0.5L;
+    const long double most = right < width - 0.5L ? right : width - 0.5L;
+    if (least > most)
+        return;
+    const long double at = centre < least ? least : centre > most ? most : centre;
+    // Inside the image: below the top line, above the bottom one, or on the same side of the row
+    // as the picture's middle.
+    RecordPointLabel(drawn, name, at, row, width, height, 1, row < height / 2.0L ? 1 : -1,
+                     LabelSize(width, height) / 4, kGuideLabelColor);
+}
+
 } // namespace
 
 void DrawGuides(const TPictureMapping& mapping, TCurveTracer& tracer, TClippedPen& pen,
@@ -221,6 +348,15 @@ void DrawGuides(const TPictureMapping& mapping, TCurveTracer& tracer, TClippedPe
                          kGuideLabelColor);
         RecordCurveLabel(drawn, circleFirst, circleEnd, width, height, 1, -1, "90\xC2\xB0", -1, 1,
                          kGuideLabelColor);
+    }
+
+    // The rim, where the projection spreads the direction straight behind over a circle.
+    if (const long double rim = RimRadius(mapping); rim > 0) {
+        const int rimFirst = drawn.PathCount();
+        DrawRim(mapping, pen, width, height, rim);
+        if (labels)
+            RecordCurveLabel(drawn, rimFirst, drawn.PathCount(), width, height, 1, -1,
+                             "180\xC2\xB0", 1, -1, kGuideLabelColor);
     }
 
     // Not named: the horizon's name is enough to read them by.
@@ -253,6 +389,18 @@ void DrawGuides(const TPictureMapping& mapping, TCurveTracer& tracer, TClippedPe
         const char* const family = labels ? EdgeFamilyName(box, edge) : "";
         for (const long double sign : {1.0L, -1.0L}) {
             const TVector v = mapping.ToFrame(sign * unit);
+            if (mapping.Projection() == TProjection::Equirectangular &&
+                v.x * v.x + v.z * v.z <= kStraightBehind * kStraightBehind * (v.y * v.y)) {
+                const TVector world = sign * unit;
+                const bool vertical = world.x * world.x + world.y * world.y <=
+                                      kStraightBehind * kStraightBehind * (world.z * world.z);
+                DrawPoleLine(mapping, pen, canvas, drawn, width, height, v.y > 0,
+                             !labels       ? nullptr
+                             : !vertical   ? family
+                             : world.z > 0 ? "zenith"
+                                           : "nadir");
+                continue;
+            }
             long double x, y;
             if (!mapping.World(v, x, y))
                 continue;

@@ -34,7 +34,9 @@ public:
     // sideX and sideY give (-1 left of it or above, 0 centred on it, 1 right of it or below),
     // `gap` pixels from it, in letters `size` pixels high (the font's pixel size).
     struct Label {
-        static constexpr int kMaxText = 11; // bytes of UTF-8, without the closing zero
+        // Bytes of UTF-8, without the closing zero: room for all eight vertices' names joined,
+        // "A, B, C, D, A', B', C', D'".
+        static constexpr int kMaxText = 31;
         char text[kMaxText + 1] = {};
         double x = 0; // the anchor, in picture coordinates
         double y = 0;

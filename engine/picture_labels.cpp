@@ -116,9 +116,32 @@ void RecordVertexLabels(const TPictureMapping& mapping, const TPoint3D& eye, TDr
         return;
     middleX /= count;
     middleY /= count;
+    const double gap = LabelSize(width, height) / 4;
+    // Images nearer each other than the gap would print their names over one another: such
+    // vertices share one label at the first one's image, their names joined in order.
+    int joinedTo[8];
     for (int v = 0; v < 8; ++v) {
-        if (!shown[v])
+        joinedTo[v] = v;
+        for (int w = 0; w < v && joinedTo[v] == v; ++w)
+            if (shown[w] && joinedTo[w] == w && shown[v]) {
+                const long double dx = xs[v] - xs[w], dy = ys[v] - ys[w];
+                if (dx * dx + dy * dy < static_cast<long double>(gap) * gap)
+                    joinedTo[v] = w;
+            }
+    }
+    for (int v = 0; v < 8; ++v) {
+        if (!shown[v] || joinedTo[v] != v)
             continue;
+        char names[TPathRecord::Label::kMaxText + 1] = {};
+        int length = 0;
+        for (int w = v; w < 8; ++w) {
+            if (!shown[w] || joinedTo[w] != v)
+                continue;
+            for (const char* c = w == v ? "" : ", "; *c != 0; ++c)
+                names[length++] = *c;
+            for (const char* c = kVertexNames[w]; *c != 0; ++c)
+                names[length++] = *c;
+        }
         // Away from the middle of the images, to the nearest of eight sides; up and to the right
         // where a vertex lies on the middle.
         const long double dx = xs[v] - middleX, dy = ys[v] - middleY;
@@ -130,7 +153,7 @@ void RecordVertexLabels(const TPictureMapping& mapping, const TPoint3D& eye, TDr
             sideX = ax < kSlope * ay ? 0 : dx > 0 ? 1 : -1;
             sideY = ay < kSlope * ax ? 0 : dy > 0 ? 1 : -1;
         }
-        RecordPointLabel(drawn, kVertexNames[v], xs[v], ys[v], width, height, sideX, sideY,
-                         LabelSize(width, height) / 4, kVertexLabelColor);
+        RecordPointLabel(drawn, names, xs[v], ys[v], width, height, sideX, sideY, gap,
+                         kVertexLabelColor);
     }
 }

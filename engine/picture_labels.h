@@ -34,6 +34,8 @@ void RecordCurveLabel(TDrawnPaths& drawn, int firstPath, int endPath, int width,
                       std::uint32_t color);
 
 // Records the names of the box's vertices whose images, seen from the eye, lie on the picture,
-// each beside its image on the side away from the middle of those images.
+// each beside its image on the side away from the middle of those images; vertices whose images
+// coincide (within a quarter of the letters' size) get one label, at the first one's image, that
+// joins their names in order ("B, A'").
 void RecordVertexLabels(const TPictureMapping& mapping, const TPoint3D& eye, TDrawnPaths& drawn,
                         int width, int height, const TBox& box);

@@ -16,9 +16,11 @@
 #include <optional>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <tuple>
 #include <vector>
 
 #include "error_line.h"
+#include "page_words.h"
 #include "panel_fixture.h"
 #include "picture_image.h"
 #include "quoted_text.h"
@@ -773,6 +775,132 @@ TEST_F(CommandLineTest, LabelsNameTheVerticesInSvgAndPng) {
     }
 }
 
+// An SVG's polylines, each with the id of its group, and its texts with their anchors.
+struct SvgParts {
+    std::vector<std::pair<QString, std::vector<QPointF>>> polylines;
+    std::vector<std::pair<QString, QPointF>> texts;
+};
+
+SvgParts ReadSvgParts(const QString& path) {
+    SvgParts parts;
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    QXmlStreamReader xml(&file);
+    QStringList groups;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("g"))
+            groups.removeLast();
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (xml.name() == QLatin1String("g")) {
+            groups << a.value("id").toString();
+        } else if (xml.name() == QLatin1String("polyline")) {
+            std::vector<QPointF> points;
+            for (const QString& pair : a.value("points").toString().split(' ', Qt::SkipEmptyParts))
+                points.emplace_back(pair.section(',', 0, 0).toDouble(),
+                                    pair.section(',', 1, 1).toDouble());
+            parts.polylines.emplace_back(groups.value(groups.size() - 1), points);
+        } else if (xml.name() == QLatin1String("text")) {
+            const QPointF anchor(a.value("x").toDouble(), a.value("y").toDouble());
+            parts.texts.emplace_back(xml.readElementText(), anchor);
+        }
+    }
+    EXPECT_FALSE(xml.hasError());
+    return parts;
+}
+
+// Through --render into an SVG: the names of vertices whose images coincide joined in one text at
+// the edges' common end; the rim of equidistant as a path of the guides at pi R, named "180°";
+// the zenith and nadir of a level equirectangular picture of the whole sphere as lines along its
+// top and bottom edges, named, and none in cylindrical, which has them at infinity.
+TEST_F(CommandLineTest, JoinedNamesRimAndPolesReachTheSvg) {
+    // Seen along the x axis from (9, 0, 0), A' on the ray through B = (5, 0, -2.5).
+    QFile scene(FilePath("ray.spherebox"));
+    ASSERT_TRUE(scene.open(QIODevice::WriteOnly));
+    scene.write(R"({"spherebox": 1,
+        "box": {"A": [0, 0, -2.5], "B": [5, 0, -2.5], "C": [5, 5, -2.5], "D": [0, 5, -2.5],
+                "A'": [1, 0, -5], "B'": [5, 0, 2.5], "C'": [5, 5, 2.5], "D'": [0, 5, 2.5]},
+        "horizontal_angle": "0", "vertical_angle": "0", "center_distance": "9",
+        "window": {"left": "-12", "right": "12", "bottom": "-12", "top": "12"}})");
+    scene.close();
+    ASSERT_EQ(RunProgram({"--render", FilePath("ray.svg"), "--scene", FilePath("ray.spherebox"),
+                          "--labels"})
+                  .code,
+              0);
+    const SvgParts ray = ReadSvgParts(FilePath("ray.svg"));
+    QStringList texts;
+    for (const auto& [text, at] : ray.texts)
+        texts << text;
+    EXPECT_EQ(texts, (QStringList{"A", "B, A'", "C", "D", "B'", "C'", "D'"}));
+    ASSERT_EQ(ray.polylines.size(), 12u);
+    ASSERT_EQ(ray.texts.size(), 7u);
+    // A-B ends at B, A'-B' starts at A', and A-A' ends at A'.
+    const QPointF joined = ray.texts[1].second;
+    for (const QPointF& end : {ray.polylines[0].second.back(), ray.polylines[4].second.front(),
+                               ray.polylines[8].second.back()})
+        EXPECT_LE((end - joined).manhattanLength(), 2e-3);
+
+    // R = 3, 500 / 24 pixels a unit, the centre at (250, 250): (250.5, 250.5) in the SVG.
+    ASSERT_EQ(RunProgram({"--render", FilePath("rim.svg"), "--projection", "equidistant",
+                          "--distance", "4", "--window", "-12,12,-12", "--guides", "--labels"})
+                  .code,
+              0);
+    const SvgParts rim = ReadSvgParts(FilePath("rim.svg"));
+    const double radius = 3 * 3.14159265358979323846 * 500 / 24;
+    const auto fromCentre = [](const QPointF& p) {
+        return std::hypot(p.x() - 250.5, p.y() - 250.5);
+    };
+    int rims = 0;
+    for (const auto& [group, points] : rim.polylines) {
+        bool on = points.size() > 16;
+        for (const QPointF& p : points)
+            on = on && std::abs(fromCentre(p) - radius) < 0.01;
+        rims += on;
+        EXPECT_TRUE(!on || group == QLatin1String("guides"));
+    }
+    EXPECT_EQ(rims, 1);
+    int named = 0;
+    for (const auto& [text, at] : rim.texts)
+        if (text == QStringLiteral("180°")) {
+            ++named;
+            EXPECT_NEAR(fromCentre(at), radius, 0.25);
+        }
+    EXPECT_EQ(named, 1);
+
+    for (const char* projection : {"equirectangular", "cylindrical"}) {
+        SCOPED_TRACE(projection);
+        const bool poles = QLatin1String(projection) == QLatin1String("equirectangular");
+        ASSERT_EQ(RunProgram({"--render", FilePath("poles.svg"), "--projection", projection,
+                              "--size", "1000x500", "--window", "full", "--vertical-angle", "0",
+                              "--guides", "--labels"})
+                      .code,
+                  0);
+        const SvgParts sphere = ReadSvgParts(FilePath("poles.svg"));
+        // The picture's rows span 0 to 500 in the SVG; each pole within its edge row.
+        for (const auto& [name, low, high] :
+             {std::tuple{"zenith", 0.0, 1.0}, std::tuple{"nadir", 499.0, 500.0}}) {
+            SCOPED_TRACE(name);
+            int lines = 0, names = 0;
+            for (const auto& [group, points] : sphere.polylines)
+                lines += group == QLatin1String("guides") && points.size() == 2 &&
+                         points[0].y() == points[1].y() && points[0].y() >= low &&
+                         points[0].y() <= high && std::min(points[0].x(), points[1].x()) <= 1 &&
+                         std::max(points[0].x(), points[1].x()) >= 999;
+            for (const auto& [text, at] : sphere.texts)
+                if (text == QLatin1String(name)) {
+                    ++names;
+                    EXPECT_GE(at.y(), low);
+                    EXPECT_LE(at.y(), high);
+                    EXPECT_NEAR(at.x(), 500.5, 1e-3); // over the centre
+                }
+            EXPECT_EQ(lines, poles ? 1 : 0);
+            EXPECT_EQ(names, poles ? 1 : 0);
+        }
+    }
+}
+
 // The picture at another size is traced there: at 1500 pixels the red curves lie where the
 // 500-pixel curves lie, scaled by 3, within a pixel. A top edge given by nobody keeps the
 // picture's proportions; one given stays.
@@ -1076,6 +1204,100 @@ TEST_F(CommandLineTest, JpegHoldsThePngsPixels) {
         EXPECT_EQ(QImageReader(path).format(), "jpeg");
         EXPECT_TRUE(Contents(path) == expected);
         EXPECT_EQ(QImage(path).size(), png.size());
+    }
+}
+
+// The caption stands whole within the page's margins at any length, as poppler reads the page's
+// words back: in one line at the usual size where it fits (centred under the picture, as it
+// always was), else in one line made smaller down to 8 points, else wrapped at the usual size onto
+// more lines under the picture; on A4 and A3, portrait and landscape.
+TEST_F(CommandLineTest, PdfCaptionIsWholeWithinTheMargins) {
+    if (!CanReadPageWords() || QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        GTEST_SKIP() << "pdftotext and pdftoppm (Debian: poppler-utils) are not installed";
+    const QStringList level = {"--vertical-angle", "0", "--projection", "equirectangular"};
+    // The options of a window of these edges, left and bottom the negatives of right and top, and
+    // the caption they give.
+    const auto window = [&](const QString& edge, const QString& top) {
+        return level + QStringList{"--window", QStringLiteral("-%1,%1,-%2,%2").arg(edge, top)};
+    };
+    const auto windowed = [&](const QString& edge, const QString& top) {
+        return QStringLiteral("Horizont. Angle 20°, Vertical angle 0°, Center Dist. 9; x -%1 to "
+                              "%1, y -%2 to %2; equirectangular")
+            .arg(edge, top);
+    };
+    const QString mid = QStringLiteral("25.1327412"), wide = QStringLiteral("25.132741228718345");
+    const QString wider = QStringLiteral("25.13274122871834590770114706623602307357735");
+    const QStringList landscape = {"--page", "A4", "--size", "1000x500"};
+    enum Setting { kUsualLine, kSmallerLine, kWrapped };
+    const struct {
+        const char* name;
+        QStringList options;
+        Setting setting;
+        QString caption;
+    } cases[] = {
+        {"fits on A4",
+         {"--page", "A4"},
+         kUsualLine,
+         "Horizont. Angle 20°, Vertical angle 30°, Center Dist. 9; x -4 to 7, y -7 to 4; "
+         "orthographic"},
+        {"fits on landscape A4", landscape + window(wide, "12.566370614359172"), kUsualLine,
+         windowed(wide, "12.566370614359172")},
+        {"smaller on A4", QStringList{"--page", "A4"} + window(mid, "25.1327"), kSmallerLine,
+         windowed(mid, "25.1327")},
+        {"wrapped on A4", QStringList{"--page", "A4"} + window(wide, wide), kWrapped,
+         windowed(wide, wide)},
+        {"smaller on A3", QStringList{"--page", "A3"} + window(wide, wide), kSmallerLine,
+         windowed(wide, wide)},
+        {"wrapped on A3", QStringList{"--page", "A3"} + window(wider, wider), kWrapped,
+         windowed(wider, wider)},
+        // Landscape's usual size is below 8 points already: it wraps.
+        {"wrapped on landscape A4", landscape + window(wider, "12.566370614359172"), kWrapped,
+         windowed(wider, "12.566370614359172")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString pdf = FilePath("caption.pdf");
+        const Outcome run = RunProgram(QStringList{"--render", pdf} + c.options);
+        ASSERT_EQ(run.code, 0) << run.err.toStdString();
+        const std::optional<PageWords> page = ReadPageWords(pdf);
+        ASSERT_TRUE(page);
+        const std::vector<QRectF> boxes = ExpectCaptionWhole(*page, c.caption);
+        ASSERT_FALSE(boxes.empty());
+        std::vector<double> tops;
+        for (const QRectF& box : boxes)
+            if (tops.empty() || std::abs(box.top() - tops.back()) > 1)
+                tops.push_back(box.top());
+        // The usual size, a seventieth of the printable height, in points.
+        const double usual = (page->page.height() - 2 * kPageMargin) / 70;
+        switch (c.setting) {
+        case kUsualLine:
+            EXPECT_EQ(tops.size(), 1u);
+            EXPECT_NEAR(boxes.front().height(), usual * 1.164, 0.2);
+            EXPECT_NEAR(boxes.front().left() + boxes.back().right(), page->page.width(), 1)
+                << "not centred";
+            break;
+        case kSmallerLine:
+            EXPECT_EQ(tops.size(), 1u);
+            EXPECT_LT(boxes.front().height(), usual * kWordBoxPerPoint);
+            EXPECT_GE(boxes.front().height(), 8 * kWordBoxPerPoint);
+            break;
+        case kWrapped:
+            EXPECT_GE(tops.size(), 2u);
+            EXPECT_NEAR(boxes.front().height(), usual * 1.164, 0.2);
+            break;
+        }
+        // Under the drawing, which pdftoppm shows in red at one pixel a point.
+        ASSERT_TRUE(
+            RunPoppler("pdftoppm", {"-r", "72", "-png", "-singlefile", pdf, FilePath("caption")}));
+        const QImage image(FilePath("caption.png"));
+        ASSERT_FALSE(image.isNull());
+        int lowestRed = -1;
+        for (int r = 0; r < image.height(); ++r)
+            for (int x = 0; x < image.width(); ++x)
+                if (qRed(image.pixel(x, r)) > 200 && qGreen(image.pixel(x, r)) < 150)
+                    lowestRed = r;
+        ASSERT_GE(lowestRed, 0);
+        EXPECT_GT(tops.front(), lowestRed) << "the caption overlaps the drawing";
     }
 }
 

@@ -1,10 +1,13 @@
 // The guides: horizon, the circle at right angles to the view, the centre's cross and the
 // vanishing points, in light grey under the edges, recorded with their colour.
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine_fixture.h"
+#include "projection_reference.h"
 
 namespace {
 
@@ -265,6 +268,208 @@ TEST_F(GuidesTest, ProjectionsByLongitudeDrawTheHorizonMeridiansAndVanishingPoin
     }
     view.PaniniD = 1;
     view.Guides = false;
+}
+
+// The grey paths that lie on one circle around the centre (250, 250), by their radius in
+// pixels: each path's points within half a pixel of one radius above the centre's cross.
+std::vector<double> CircleRadii(const TDrawnPaths& drawn) {
+    std::vector<double> radii;
+    for (int p = 0; p < drawn.PathCount(); ++p) {
+        const TDrawnPaths::Path& path = drawn.PathAt(p);
+        if (path.color != kGrey || path.count < 3)
+            continue;
+        double least = 1e300, most = 0;
+        for (int i = path.first; i < path.first + path.count; ++i) {
+            const double r = std::hypot(drawn.PointAt(i).x - 250, drawn.PointAt(i).y - 250);
+            least = std::min(least, r);
+            most = std::max(most, r);
+        }
+        if (most - least < 0.5 && least > 6)
+            radii.push_back((least + most) / 2);
+    }
+    std::sort(radii.begin(), radii.end());
+    return radii;
+}
+
+// The rim: the circle onto which the projection spreads the direction straight behind, at
+// R g(180 degrees) from its defining formula, drawn where that is a circle, and named "180°"
+// outside it towards the top right; not where it is a point (orthographic, the lens at k = -1),
+// at infinity (stereographic, the lens from k = 1/2) or without image (rectilinear). Its chords'
+// middles stray less than a quarter pixel from it.
+TEST_F(GuidesTest, TheRimIsTheImageOfStraightBehind) {
+    constexpr double kHalfTurn = 3.14159265358979323846;
+    const struct {
+        TProjection projection;
+        double lensK;
+    } cases[] = {
+        {TProjection::Orthographic, 0}, {TProjection::Equisolid, 0},
+        {TProjection::Equidistant, 0},  {TProjection::Stereographic, 0},
+        {TProjection::Rectilinear, 0},  {TProjection::Lens, -1},
+        {TProjection::Lens, -0.75},     {TProjection::Lens, -0.25},
+        {TProjection::Lens, 0},         {TProjection::Lens, 0.25},
+        {TProjection::Lens, 0.5},       {TProjection::Lens, 0.75},
+    };
+    for (const auto& c : cases) {
+        const std::string name =
+            std::string(ProjectionName(c.projection)) + " " + std::to_string(c.lensK);
+        SCOPED_TRACE(name);
+        SetLevelView();
+        view.Projection = c.projection;
+        view.LensK = c.lensK;
+        view.Guides = true;
+        view.Labels = true;
+        view.ClearImage(255, 255, 255);
+        ASSERT_NO_THROW(view.DrawBox(InitialBox(), 255, 0, 0));
+        // 50 pixels to a unit of g: R = 8 at 6.25 pixels a unit.
+        std::vector<double> expected;
+        const std::optional<long double> right =
+            ReferenceProjection::G(c.projection, kHalfTurn / 2, c.lensK);
+        if (right && *right < 1e6)
+            expected.push_back(50 * static_cast<double>(*right));
+        const std::optional<long double> behind =
+            ReferenceProjection::G(c.projection, kHalfTurn, c.lensK);
+        // Neither a point nor (at the double nearest to pi, just short of it) beyond any picture.
+        const bool rim = behind && *behind > 1e-6 && *behind < 1e6;
+        if (rim)
+            expected.push_back(50 * static_cast<double>(*behind));
+        std::sort(expected.begin(), expected.end());
+        const std::vector<double> radii = CircleRadii(view.Drawn);
+        ASSERT_EQ(radii.size(), expected.size());
+        for (std::size_t k = 0; k < radii.size(); ++k)
+            EXPECT_NEAR(radii[k], expected[k], 1e-6);
+        int named = 0;
+        for (int k = 0; k < view.Drawn.LabelCount(); ++k) {
+            const TDrawnPaths::Label& label = view.Drawn.LabelAt(k);
+            if (std::string(label.text) != "180\xC2\xB0")
+                continue;
+            ++named;
+            ASSERT_TRUE(rim);
+            const double r = 50 * static_cast<double>(*behind);
+            EXPECT_NEAR(std::hypot(label.x - 250, label.y - 250), r, 0.25);
+            EXPECT_NEAR(label.x - 250, r / std::sqrt(2.0), 1);
+            EXPECT_NEAR(250 - label.y, r / std::sqrt(2.0), 1);
+            EXPECT_EQ(label.sideX, 1);
+            EXPECT_EQ(label.sideY, -1);
+        }
+        EXPECT_EQ(named, rim ? 1 : 0);
+    }
+
+    // Far out along the rim, a circle of 600,000 pixels whose centre lies far off the picture:
+    // only the arc across the picture is drawn, in a few chords, all within a quarter pixel.
+    view.Projection = TProjection::Equidistant;
+    const double reach = 8 * kHalfTurn; // pi R, in units
+    view.SetWindow(reach - 0.01, reach + 0.01, -0.01, 0.01);
+    view.SetViewpoint(view.Eye, 0, 0, 9);
+    view.ClearImage(255, 255, 255);
+    ASSERT_NO_THROW(view.DrawBox(InitialBox(), 255, 0, 0));
+    const double perUnit = 500 / 0.02, centreX = 250 - reach * perUnit, radius = reach * perUnit;
+    int chords = 0, across = 0;
+    for (int p = 0; p < view.Drawn.PathCount(); ++p) {
+        const TDrawnPaths::Path& path = view.Drawn.PathAt(p);
+        const TPoint2D& first = view.Drawn.PointAt(path.first);
+        if (path.color != kGrey ||
+            std::abs(std::hypot(first.x - centreX, first.y - 250) - radius) > 1)
+            continue;
+        for (int i = path.first; i < path.first + path.count; ++i) {
+            const TPoint2D& q = view.Drawn.PointAt(i);
+            EXPECT_NEAR(std::hypot(q.x - centreX, q.y - 250), radius, 0.01);
+            across += q.y >= -0.5 && q.y <= 499.5 && q.x >= -0.5 && q.x <= 499.5;
+            if (i == path.first)
+                continue;
+            const TPoint2D& o = view.Drawn.PointAt(i - 1);
+            EXPECT_LT(radius - std::hypot((o.x + q.x) / 2 - centreX, (o.y + q.y) / 2 - 250), 0.25);
+            ++chords;
+        }
+    }
+    EXPECT_GT(across, 1);
+    EXPECT_GT(chords, 0);
+    EXPECT_LT(chords, 100);
+    for (int row = 0; row < 500; row += 50)
+        EXPECT_TRUE(
+            IsGreyOrRed(static_cast<int>(std::lround(
+                            centreX + std::sqrt(radius * radius - (row - 250.0) * (row - 250.0)))),
+                        row))
+            << "row " << row;
+    view.Guides = false;
+    view.Labels = false;
+    view.LensK = 0;
+}
+
+// The zenith and the nadir: in a level view equirectangular shows each as the whole top or bottom
+// edge of its image, at latitude +-90 degrees, drawn as that line and named over the centre,
+// inside the image; upside down the zenith lies at the bottom. The other projections by longitude
+// put both at infinity, and a tilted view makes the zenith a point like any other.
+TEST_F(GuidesTest, ZenithAndNadirLieWhereTheProjectionPutsThem) {
+    constexpr double kHalfTurn = 3.14159265358979323846;
+    constexpr double kUnit = 8 * 6.25; // R in pixels
+    const double top = 250 - kUnit * kHalfTurn / 2, bottom = 250 + kUnit * kHalfTurn / 2;
+    const struct {
+        const char* name;
+        TProjection projection;
+        double beta;
+        double zenithRow, nadirRow; // 0: no line
+    } cases[] = {
+        {"level", TProjection::Equirectangular, 0, top, bottom},
+        {"upside down", TProjection::Equirectangular, 180, bottom, top},
+        {"tilted", TProjection::Equirectangular, 30, 0, 0},
+        {"cylindrical", TProjection::Cylindrical, 0, 0, 0},
+        {"mercator", TProjection::Mercator, 0, 0, 0},
+        {"panini", TProjection::Panini, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.SetWindow(-40, 40, -40, 40);
+        view.SetViewpoint(view.Eye, 0, c.beta, 9);
+        view.Projection = c.projection;
+        view.Guides = true;
+        view.Labels = true;
+        view.ClearImage(255, 255, 255);
+        ASSERT_NO_THROW(view.DrawBox(InitialBox(), 255, 0, 0));
+        for (const auto& [text, row] : {std::pair{"zenith", c.zenithRow}, {"nadir", c.nadirRow}}) {
+            SCOPED_TRACE(text);
+            std::vector<const TDrawnPaths::Label*> named;
+            for (int k = 0; k < view.Drawn.LabelCount(); ++k)
+                if (std::string(view.Drawn.LabelAt(k).text) == text)
+                    named.push_back(&view.Drawn.LabelAt(k));
+            int lines = 0;
+            for (int p = 0; p < view.Drawn.PathCount(); ++p) {
+                const TDrawnPaths::Path& path = view.Drawn.PathAt(p);
+                const TPoint2D& a = view.Drawn.PointAt(path.first);
+                const TPoint2D& b = view.Drawn.PointAt(path.first + path.count - 1);
+                if (path.color == kGrey && path.count == 2 && row != 0 &&
+                    std::abs(a.y - row) < 1e-9 && std::abs(b.y - row) < 1e-9) {
+                    ++lines;
+                    // From seam to seam.
+                    EXPECT_NEAR(std::min(a.x, b.x), 250 - kUnit * kHalfTurn, 1e-9);
+                    EXPECT_NEAR(std::max(a.x, b.x), 250 + kUnit * kHalfTurn, 1e-9);
+                }
+            }
+            if (row == 0) {
+                EXPECT_TRUE(named.empty());
+                continue;
+            }
+            EXPECT_EQ(lines, 1);
+            ASSERT_EQ(named.size(), 1u);
+            EXPECT_NEAR(named[0]->x, 250, 1e-9);
+            EXPECT_NEAR(named[0]->y, row, 1e-9);
+            EXPECT_EQ(named[0]->sideY, row < 250 ? 1 : -1);
+            for (int x = 100; x < 400; x += 7)
+                EXPECT_TRUE(IsGreyOrRed(x, static_cast<int>(std::lround(row)))) << x;
+        }
+        if (c.beta == 30) {
+            // Looking down, the zenith lies behind and 60 degrees up: a vanishing point's circle
+            // on the seam.
+            bool circled = false;
+            for (int k = 0; k < view.Drawn.CircleCount(); ++k)
+                circled =
+                    circled ||
+                    std::hypot(view.Drawn.CircleAt(k).x - (250 + kUnit * kHalfTurn),
+                               view.Drawn.CircleAt(k).y - (250 - kUnit * kHalfTurn / 3)) < 1e-6;
+            EXPECT_TRUE(circled);
+        }
+    }
+    view.Guides = false;
+    view.Labels = false;
 }
 
 // In the vanishing points' own terms: the image of every edge of a box that runs in the same

@@ -2,6 +2,7 @@
 // them, in fixed storage, and paints nothing itself; with labels off nothing is recorded.
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,8 @@ bool IsVertexName(const char* text) {
 TEST(DrawnLabels, TextsAreCutToTheirRoomAndTheRecordKeepsItsBound) {
     TDrawnPaths drawn;
     drawn.AddLabel("horizon", 1.5, 2.5, 1, -1, 3, 12, 7);
-    drawn.AddLabel("a much longer name", 0, 0, -5, 9, 3, 12, 7);
+    const char* longer = "a much longer name than a label has room for";
+    drawn.AddLabel(longer, 0, 0, -5, 9, 3, 12, 7);
     ASSERT_EQ(drawn.LabelCount(), 2);
     const TDrawnPaths::Label& first = drawn.LabelAt(0);
     EXPECT_STREQ(first.text, "horizon");
@@ -41,7 +43,7 @@ TEST(DrawnLabels, TextsAreCutToTheirRoomAndTheRecordKeepsItsBound) {
     EXPECT_EQ(first.y, 2.5);
     EXPECT_EQ(first.color, 7u);
     const TDrawnPaths::Label& second = drawn.LabelAt(1);
-    EXPECT_EQ(std::string(second.text), std::string("a much longer name", 11));
+    EXPECT_EQ(std::string(second.text), std::string(longer, TDrawnPaths::Label::kMaxText));
     // Sides are -1, 0 or 1, whatever was asked.
     EXPECT_EQ(second.sideX, -1);
     EXPECT_EQ(second.sideY, 1);
@@ -243,6 +245,95 @@ TEST_F(LabelsTest, VerticesOffThePictureOrWithoutAnImageHaveNoName) {
     }
 }
 
+// Vertices whose images coincide share one label at the first one's image, computed apart, their
+// names joined in order: two on one ray from the eye in every projection, the four corners of a
+// pyramid's apex, and in the orthographic projection a vertex and its mirror image through the
+// eye's plane, which that projection folds onto it; images a few pixels apart keep their own.
+TEST_F(LabelsTest, CoincidingImagesShareOneJoinedName) {
+    // Seen along the x axis from (9, 0, 0).
+    const auto onRayThroughB = [](double s) {
+        const TPoint3D b = InitialBox().vertex[1];
+        return TPoint3D{9 + s * (b.x - 9), s * b.y, s * b.z, 1};
+    };
+    TBox ray = InitialBox();
+    ray.vertex[4] = onRayThroughB(2);
+    TBox pyramid = InitialBox();
+    for (int v = 4; v < 8; ++v)
+        pyramid.vertex[v] = {2.5, 2.5, 5, 1};
+    TBox mirrored = InitialBox();
+    // B - eye = (-4, 0, -2.5), mirrored along the view to (4, 0, -2.5).
+    mirrored.vertex[2] = {13, 0, -2.5, 1};
+    TBox apart = InitialBox();
+    apart.vertex[4] = onRayThroughB(2);
+    apart.vertex[4].y += 0.5;
+    const struct {
+        const char* name;
+        TBox box;
+        TProjection projection;
+        std::vector<std::vector<int>> joined; // vertices sharing a label, first the anchor's
+    } cases[] = {
+        {"ray, orthographic", ray, TProjection::Orthographic, {{1, 4}}},
+        {"ray, equidistant", ray, TProjection::Equidistant, {{1, 4}}},
+        {"ray, equirectangular", ray, TProjection::Equirectangular, {{1, 4}}},
+        {"pyramid", pyramid, TProjection::Stereographic, {{4, 5, 6, 7}}},
+        {"mirrored, orthographic", mirrored, TProjection::Orthographic, {{1, 2}}},
+        {"mirrored, equisolid", mirrored, TProjection::Equisolid, {}},
+        {"apart", apart, TProjection::Orthographic, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Wide enough to hold every vertex's image.
+        view.SetWindow(-20, 20, -20, 20);
+        view.SetViewpoint(view.Eye, 0, 0, 9);
+        view.Projection = c.projection;
+        view.Labels = true;
+        Draw(c.box);
+        const ReferenceProjection reference(view, c.projection);
+        std::vector<std::optional<ReferencePoint>> images;
+        for (const TPoint3D& p : c.box.vertex) {
+            const long double at[3] = {p.x, p.y, p.z};
+            images.push_back(reference.PixelOf(at));
+            ASSERT_TRUE(images.back() && images.back()->x > 0 && images.back()->x < 499 &&
+                        images.back()->y > 0 && images.back()->y < 499);
+        }
+        std::vector<std::string> expected;
+        std::vector<int> anchors;
+        bool inGroup[8] = {};
+        for (const std::vector<int>& group : c.joined) {
+            std::string text;
+            for (const int v : group) {
+                text += (text.empty() ? "" : ", ") + std::string(kVertexNames[v]);
+                inGroup[v] = true;
+                // The precondition: the images do coincide.
+                EXPECT_LT(std::hypot(images[v]->x - images[group[0]]->x,
+                                     images[v]->y - images[group[0]]->y),
+                          1e-6);
+            }
+            expected.push_back(text);
+            anchors.push_back(group[0]);
+        }
+        for (int v = 0; v < 8; ++v)
+            if (!inGroup[v]) {
+                expected.push_back(kVertexNames[v]);
+                anchors.push_back(v);
+            }
+        if (c.joined.empty()) { // the nearest two images lie apart by more than the gap of 3
+            for (int v = 0; v < 8; ++v)
+                for (int w = 0; w < v; ++w)
+                    EXPECT_GT(std::hypot(images[v]->x - images[w]->x, images[v]->y - images[w]->y),
+                              3);
+        }
+        EXPECT_EQ(view.Drawn.LabelCount(), static_cast<int>(expected.size()));
+        for (std::size_t k = 0; k < expected.size(); ++k) {
+            const auto labels = LabelsNamed(view.Drawn, expected[k].c_str());
+            ASSERT_EQ(labels.size(), 1u) << expected[k];
+            const ReferencePoint& at = *images[static_cast<std::size_t>(anchors[k])];
+            EXPECT_NEAR(labels[0]->x, static_cast<double>(at.x), 1e-6) << expected[k];
+            EXPECT_NEAR(labels[0]->y, static_cast<double>(at.y), 1e-6) << expected[k];
+        }
+    }
+}
+
 // The families of parallel edges are named after their first edge in AB, AD, AA', ...: a box
 // with parallel opposite edges has three; a skewed one names its own directions after their
 // edges.
@@ -313,7 +404,8 @@ TEST_F(LabelsTest, GuidesAreNamedWhereTheyLie) {
         for (int k = 0; k < view.Drawn.LabelCount(); ++k) {
             const TDrawnPaths::Label& label = view.Drawn.LabelAt(k);
             const std::string text = label.text;
-            if (text == "horizon" || text == "90\xC2\xB0" || IsVertexName(label.text))
+            if (text == "horizon" || text == "90\xC2\xB0" || text == "180\xC2\xB0" ||
+                IsVertexName(label.text))
                 continue;
             ++vanishing;
             EXPECT_EQ(label.color, kGuideLabelColor) << text;

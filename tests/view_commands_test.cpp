@@ -35,8 +35,10 @@
 #include "box_commands.h"
 #include "file_dialog.h"
 #include "number_text.h"
+#include "page_words.h"
 #include "panel_fixture.h"
 #include "picture_image.h"
+#include "scene_caption.h"
 #include "scene_file.h"
 #include "scene_panel.h"
 #include "special_files.h"
@@ -1318,6 +1320,35 @@ TEST_F(ViewCommandsTest, PdfAndPrintHoldOnePageWithTheDrawing) {
     QFile page(printed);
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     EXPECT_TRUE(page.readAll().startsWith("%PDF-"));
+}
+
+// A caption wider than the picture stands whole within the margins, on the saved page and on the
+// printed one, as poppler reads their words back.
+TEST_F(ViewCommandsTest, SavedAndPrintedCaptionIsWholeWithinTheMargins) {
+    if (!CanReadPageWords())
+        GTEST_SKIP() << "pdftotext (Debian: poppler-utils) is not installed";
+    Type(panel->EditX1, QStringLiteral("-25.132741228718345"));
+    Type(panel->EditX2, QStringLiteral("25.132741228718345"));
+    Type(panel->EditY1, QStringLiteral("-25.132741228718345"));
+    ClickStart();
+    const QString caption = SceneCaption(TakeScene(*panel, *Draw3D));
+    PictureChoice choice = RememberedPictureChoice({500, 500});
+    choice.page = QPageSize(QPageSize::A4);
+    choice.caption = true;
+    ASSERT_TRUE(commands->SavePicture(FilePath("saved.pdf"), PictureFormat::Pdf, choice));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(FilePath("printed.pdf"));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    ASSERT_TRUE(commands->Print(printer));
+    for (const char* name : {"saved.pdf", "printed.pdf"}) {
+        SCOPED_TRACE(name);
+        const std::optional<PageWords> page = ReadPageWords(FilePath(name));
+        ASSERT_TRUE(page);
+        EXPECT_EQ(ExpectCaptionWhole(*page, caption).size(),
+                  static_cast<std::size_t>(caption.count(QLatin1Char(' ')) + 1));
+    }
 }
 
 } // namespace
