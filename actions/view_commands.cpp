@@ -419,7 +419,7 @@ void ViewCommands::AddSteps(TViewGestures& gestures) {
     // Undo and redo may change the choices too.
     connect(&gestures.Steps(), &QUndoStack::indexChanged, this, &ViewCommands::ShowChoices);
     // A new size of the picture is no step.
-    connect(fit_, &TFitToWindow::Refitted, &gestures, &TViewGestures::TakeNewTop);
+    connect(fit_, &TFitToWindow::Refitted, &gestures, &TViewGestures::TakeNewWindow);
 }
 
 void ViewCommands::CopyPicture() {

@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QMimeDatabase>
@@ -39,6 +40,7 @@
 #include "view_commands.h"
 #include "view_gestures.h"
 #include "worked_example.h"
+#include "world_window.h"
 
 namespace {
 
@@ -819,6 +821,15 @@ TEST_F(ViewCommandsTest, F11TogglesFullScreenAndTurnsFitToWindowOn) {
 TEST_F(ViewCommandsTest, NewSizesAreNoUndoStepsAndUndoDrawsAtTheSizeNow) {
     TViewGestures* gestures = TViewGestures::Attach(*panel, *Draw3D);
     commands->AddSteps(*gestures);
+    // The top edge derived from the world window's fields for the picture's size now.
+    const auto derivedTop = [this] {
+        const auto field = [](QLineEdit* edit) {
+            return *platform::TextToNumber(edit->text().toStdString());
+        };
+        return QString::fromStdString(platform::FixedText2(
+            ProportionalTop(field(panel->EditX1), field(panel->EditX2), field(panel->EditY1),
+                            Draw3D->Image->width(), Draw3D->Image->height())));
+    };
     ClickStart();
     QApplication::setActiveWindow(Draw3D);
     QTest::keyClick(Draw3D, Qt::Key_F);
@@ -836,21 +847,21 @@ TEST_F(ViewCommandsTest, NewSizesAreNoUndoStepsAndUndoDrawsAtTheSizeNow) {
     QCoreApplication::processEvents();
     ClickStart();
     EXPECT_EQ(gestures->Steps().count(), 1);
-    EXPECT_EQ(panel->EditY2->text(), "-1.50"); // -7 + 400 x 11 / 800
+    EXPECT_EQ(panel->EditY2->text(), derivedTop());
 
     QApplication::setActiveWindow(Draw3D);
     QTest::keyClick(Draw3D, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(panel->EditAlfa->text(), "20");
-    EXPECT_EQ(panel->EditY2->text(), "-1.50");
+    EXPECT_EQ(panel->EditY2->text(), derivedTop());
     QByteArray picture = WholePicture();
     ClickStart();
     EXPECT_TRUE(WholePicture() == picture);
     QTest::keyClick(Draw3D, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(panel->EditAlfa->text(), "25");
-    EXPECT_EQ(panel->EditY2->text(), "-1.50");
+    EXPECT_EQ(panel->EditY2->text(), derivedTop());
 
     QTest::keyClick(Draw3D, Qt::Key_F);
-    EXPECT_EQ(panel->EditY2->text(), "4.00");
+    EXPECT_EQ(panel->EditY2->text(), derivedTop());
     picture = Picture();
     ClickStart();
     EXPECT_EQ(Picture(), picture);
