@@ -108,6 +108,15 @@ std::optional<QColor> AskColor(const QColor& now, QWidget* parent, const QString
     return chosen;
 }
 
+// Activates the window a command came from again, after the command brought the panel forward
+// or a dialog took the keys: the window gives them to the control that had them.
+void GiveKeysBack(const QPointer<QWidget>& origin) {
+    if (!origin || !origin->isVisible() || QApplication::activeWindow() == origin)
+        return;
+    origin->raise();
+    origin->activateWindow();
+}
+
 // A picture drawn anew in a view of its own, with every line it draws gathered.
 struct DrawnAnew {
     std::unique_ptr<TDraw3D> view;
@@ -164,7 +173,13 @@ ViewCommands::ViewCommands() : QObject(Draw3D) {
             [this](const QPoint& at) { menu_->popup(Draw3D->Image->mapToGlobal(at)); });
 
     new SceneDrop(
-        {Draw3D, Control_Panel}, [this](const QString& path) { OpenChosenScene(path); }, this);
+        {Draw3D, Control_Panel},
+        [this](const QString& path) {
+            const QPointer<QWidget> origin = QApplication::activeWindow();
+            OpenChosenScene(path);
+            GiveKeysBack(origin);
+        },
+        this);
 
     // The title tells how wide the picture looks, which every drawing may change.
     connect(Control_Panel, &TControl_Panel::Drawn, this, &ViewCommands::ShowChoices);
@@ -601,11 +616,13 @@ void ViewCommands::RememberFolder(const QString& path) {
 }
 
 void ViewCommands::AskOpenScene() {
+    const QPointer<QWidget> origin = QApplication::activeWindow();
     const QString path =
         platform::AskFileName(DialogParent(), platform::DialogPurpose::Open,
                               QStringLiteral("Open Scene"), LastFolder(), kSceneFilter);
     if (!path.isEmpty())
         OpenChosenScene(path);
+    GiveKeysBack(origin);
 }
 
 void ViewCommands::OpenChosenScene(const QString& path) {

@@ -929,6 +929,42 @@ QStringList AnswerDialogs(const std::function<void()>& action,
     return folders;
 }
 
+// Ctrl+O in the view window used to leave the keys in the panel's field that had the focus last,
+// so that S, W or 1 meant for the view were typed into Center Dist.; from the panel, the focus
+// stays in the panel's field.
+TEST_F(ViewCommandsTest, OpeningASceneGivesTheFocusBackWhereTheCommandCameFrom) {
+    Scene scene = TakeScene(*panel, *Draw3D);
+    scene.verticalAngle = QStringLiteral("40");
+    const QString path = FilePath("focus.spherebox");
+    ASSERT_FALSE(WriteSceneFile(path, scene));
+    const auto open = [&](QWidget* from) {
+        AnswerDialogs([&] { QTest::keyClick(from, Qt::Key_O, Qt::ControlModifier); },
+                      {[&](QFileDialog& dialog) { return TypeFileName(dialog, path); }});
+    };
+    // The keys as the window system hands them over, to the focus of the active window.
+    const auto strike = [](Qt::Key key) {
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target ? target : QApplication::activeWindow(), key);
+    };
+
+    QApplication::setActiveWindow(panel);
+    panel->EditD->setFocus();
+    QApplication::setActiveWindow(Draw3D);
+    open(Draw3D);
+    EXPECT_EQ(panel->EditBeta->text(), "40");
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == Draw3D; }))
+        << "the view window is not active after the Open";
+    strike(Qt::Key_S);
+    EXPECT_EQ(panel->EditD->text(), "9");
+    EXPECT_TRUE(Draw3D->Smooth) << "S did not reach the view window";
+
+    QApplication::setActiveWindow(panel);
+    panel->EditAlfa->setFocus();
+    open(panel->EditAlfa);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == panel; }));
+    EXPECT_EQ(QApplication::focusWidget(), panel->EditAlfa);
+}
+
 // A folder is remembered only once a file was written or read there, and a dialog never starts
 // in a folder of the kernel's, even one remembered by an older version: /proc used to hang the
 // next dialog at every start.
