@@ -206,6 +206,14 @@ void ViewCommands::AddFitCommands() {
     menu_->addSeparator();
     menu_->addActions({fitToWindow_, fullScreen_});
     Draw3D->addActions({fitToWindow_, fullScreen_});
+    // Escape leaves full screen, as in every desktop program; otherwise it is left to others.
+    QAction* leave =
+        platform::MakeWindowAction(tr("Leave Full Screen"), QKeySequence(Qt::Key_Escape), this);
+    connect(leave, &QAction::triggered, this, [this] { ChooseFullScreen(false); });
+    connect(fit_, &TFitToWindow::StateChanged, leave,
+            [this, leave] { leave->setEnabled(fit_->IsFullScreen()); });
+    leave->setEnabled(false);
+    Draw3D->addAction(leave);
     ShowFit();
 }
 

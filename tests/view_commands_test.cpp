@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -813,6 +814,59 @@ TEST_F(ViewCommandsTest, F11TogglesFullScreenAndTurnsFitToWindowOn) {
     QTest::keyClick(Draw3D, Qt::Key_F11);
     Draw3D->setWindowState(Qt::WindowNoState);
     EXPECT_FALSE(commands->FullScreenAction()->isChecked());
+}
+
+// Escape leaves full screen, as in every desktop program, and does nothing otherwise. The first
+// full screen of a run says how to leave it, over the picture and never in it, until the next
+// click; later ones say nothing.
+TEST_F(ViewCommandsTest, EscapeLeavesFullScreenWhichSaysOnceHowToLeaveIt) {
+    QLabel* const note = Draw3D->findChild<QLabel*>(QStringLiteral("FullScreenNote"));
+    ASSERT_TRUE(note);
+    QApplication::setActiveWindow(Draw3D);
+    QTest::keyClick(Draw3D, Qt::Key_Escape);
+    EXPECT_EQ(Draw3D->windowState(), Qt::WindowNoState);
+    EXPECT_FALSE(note->isVisible());
+
+    QTest::keyClick(Draw3D, Qt::Key_F11);
+    ASSERT_TRUE(Draw3D->isFullScreen());
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->text().contains(QStringLiteral("Esc"))) << note->text().toStdString();
+    EXPECT_TRUE(Draw3D->Image->geometry().contains(note->geometry()));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return Draw3D->Image->Picture().Width() == Draw3D->screen()->geometry().width(); }));
+    // The picture itself holds the box's red on white only.
+    commands->CopyPicture();
+    const QImage copied = QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    bool onlyPicture = !copied.isNull();
+    for (int y = 0; y < copied.height() && onlyPicture; ++y)
+        for (int x = 0; x < copied.width() && onlyPicture; ++x)
+            onlyPicture =
+                copied.pixel(x, y) == qRgb(255, 255, 255) || copied.pixel(x, y) == qRgb(255, 0, 0);
+    EXPECT_TRUE(onlyPicture) << "the note went into the picture";
+    QTest::mouseClick(Draw3D->Image, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_FALSE(note->isVisible()) << "a click left the note standing";
+
+    QTest::keyClick(Draw3D, Qt::Key_Escape);
+    EXPECT_FALSE(Draw3D->isFullScreen());
+    EXPECT_FALSE(commands->FullScreenAction()->isChecked());
+    EXPECT_TRUE(Draw3D->FitsWindow());
+
+    QTest::keyClick(Draw3D, Qt::Key_F11);
+    ASSERT_TRUE(Draw3D->isFullScreen());
+    EXPECT_FALSE(note->isVisible()) << "the note came a second time";
+    QTest::keyClick(Draw3D, Qt::Key_Escape);
+    EXPECT_FALSE(Draw3D->isFullScreen());
+}
+
+// Left alone, the note goes by itself.
+TEST_F(ViewCommandsTest, TheFullScreenNoteGoesByItself) {
+    QLabel* const note = Draw3D->findChild<QLabel*>(QStringLiteral("FullScreenNote"));
+    ASSERT_TRUE(note);
+    QApplication::setActiveWindow(Draw3D);
+    QTest::keyClick(Draw3D, Qt::Key_F11);
+    ASSERT_TRUE(note->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([note] { return !note->isVisible(); }, 60000));
+    EXPECT_TRUE(Draw3D->isFullScreen());
 }
 
 // A new size of the picture, and Fit to Window turned on or off, are no steps of the history,
