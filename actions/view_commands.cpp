@@ -209,10 +209,10 @@ void ViewCommands::AddFitCommands() {
     // Escape leaves full screen, as in every desktop program; otherwise it is left to others.
     QAction* leave =
         platform::MakeWindowAction(tr("Leave Full Screen"), QKeySequence(Qt::Key_Escape), this);
-    connect(leave, &QAction::triggered, this, [this] { ChooseFullScreen(false); });
-    connect(fit_, &TFitToWindow::StateChanged, leave,
-            [this, leave] { leave->setEnabled(fit_->IsFullScreen()); });
-    leave->setEnabled(false);
+    connect(leave, &QAction::triggered, this, [this] {
+        if (fit_->IsFullScreen())
+            ChooseFullScreen(false);
+    });
     Draw3D->addAction(leave);
     ShowFit();
 }

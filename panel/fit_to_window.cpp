@@ -89,10 +89,10 @@ bool TFitToWindow::eventFilter(QObject* watched, QEvent* event) {
             FollowRestore();
         } else if (event->type() == QEvent::WindowStateChange) {
             FollowRestore();
+            // A window manager may pass through other states on the way: the note goes by
+            // itself or at the next input, not at a state.
             if (IsFullScreen())
                 ShowNoteOnce();
-            else if (note_)
-                note_->hide();
             emit StateChanged();
         }
         if (event->type() == QEvent::Resize && note_ && note_->isVisible())
