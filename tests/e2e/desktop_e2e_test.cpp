@@ -8,6 +8,7 @@
 //            --xwininfo PATH --icon SVG [--window-manager PATH] [gtest flags]
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -91,6 +92,7 @@ struct Control {
     }
 };
 constexpr Control kEditBeta{116, 184, 39, 21};
+constexpr Control kEditD{116, 212, 39, 21};
 constexpr Control kEditX1{208, 163, 39, 21};
 constexpr Control kEditX2{254, 163, 39, 21};
 constexpr Control kStartButton{301, 163, 39, 20};
@@ -1534,6 +1536,53 @@ TEST_F(ProgramTest, FitKeepsTheWholeWindowAndEscapeLeavesFullScreen) {
     StrikeKey(QStringLiteral("Escape"));
     EXPECT_TRUE(WaitUntil([&] { return WindowGeometry(viewId_).size() == given; }));
     StrikeKey(QStringLiteral("ctrl+q"));
+    ASSERT_TRUE(program_.waitForFinished(kWaitMs)) << "Ctrl+Q did not end the program";
+    EXPECT_EQ(program_.exitCode(), 0);
+}
+
+// Ctrl+O in the view window, reached from the panel by F9 with the panel's keys in Center Dist.,
+// opens a scene and leaves the keys with the view: G draws the guides, rather than typing into
+// the field, and the next drag turns the box without a box that calls the field no number.
+TEST_F(ProgramTest, OpeningASceneFromTheViewLeavesTheKeysWithTheView) {
+    const QString scene = home_.filePath(QStringLiteral("turned.spherebox"));
+    {
+        QFile file(scene);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"spherebox": 1,
+            "box": {"A": ["0", "0", "-2.5"], "B": ["5", "0", "-2.5"], "C": ["5", "5", "-2.5"],
+                    "D": ["0", "5", "-2.5"], "A'": ["0", "0", "2.5"], "B'": ["5", "0", "2.5"],
+                    "C'": ["5", "5", "2.5"], "D'": ["0", "5", "2.5"]},
+            "horizontal_angle": "20", "vertical_angle": "45", "center_distance": "9",
+            "window": {"left": "-4", "right": "7", "bottom": "-7"}})");
+    }
+    Click(kStartButton);
+    ExpectWorkedExample("open-before");
+    const QImage before = PictureShot();
+    Click(kEditD);
+    StrikeKey(QStringLiteral("F9"));
+    // Only a window manager tells which window is active; without one the keys show it.
+    if (UnderWindowManager()) {
+        ASSERT_TRUE(WaitUntil([&] { return ActiveWindow() == viewId_; }))
+            << "F9 left the keys with " << ActiveWindow().toStdString();
+    }
+
+    StrikeKey(QStringLiteral("ctrl+o"));
+    ASSERT_TRUE(WaitForWindow(QStringLiteral("Open Scene"))) << "no file dialog";
+    Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
+             QStringLiteral("--"), scene});
+    StrikeKey(QStringLiteral("Return"));
+    const QImage opened = WaitForPicture(before, true, "open-opened");
+    if (UnderWindowManager()) {
+        EXPECT_TRUE(WaitUntil([&] { return ActiveWindow() == viewId_; }))
+            << "after the Open the keys are with " << ActiveWindow().toStdString();
+    }
+
+    StrikeKey(QStringLiteral("g"));
+    const QImage guided = WaitForPicture(opened, true, "open-guides");
+    DragPicture({450, 300}, {490, 300});
+    WaitForPicture(guided, true, "open-dragged");
+    EXPECT_TRUE(VisibleWindows(kErrorBoxTitle).empty()) << "the drag brought a box";
+    Key(QStringLiteral("ctrl+q"));
     ASSERT_TRUE(program_.waitForFinished(kWaitMs)) << "Ctrl+Q did not end the program";
     EXPECT_EQ(program_.exitCode(), 0);
 }
