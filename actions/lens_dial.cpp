@@ -126,6 +126,10 @@ int TLensDial::Follow() {
         label_->setText(LabelText(projection, value));
     }
     view_.SetFooterHeight(shown ? strip_->sizeHint().height() : 0);
+    // The window remembers its focus while it is inactive, and gives it back when activated:
+    // a slider hidden with that focus would take the keys meant for the view.
+    if (!shown && window_->focusWidget() == slider_)
+        window_->setFocus(Qt::OtherFocusReason);
     strip_->setVisible(shown);
     Place();
     return previous;

@@ -112,6 +112,15 @@ std::optional<QColor> AskColor(const QColor& now, QWidget* parent, const QString
     return chosen;
 }
 
+// Activates the window a command came from again, after the command brought the panel forward
+// or a dialog took the keys: the window gives them to the control that had them.
+void GiveKeysBack(const QPointer<QWidget>& origin) {
+    if (!origin || !origin->isVisible() || QApplication::activeWindow() == origin)
+        return;
+    origin->raise();
+    origin->activateWindow();
+}
+
 // A picture drawn anew in a view of its own, with every line it draws gathered.
 struct DrawnAnew {
     std::unique_ptr<TDraw3D> view;
@@ -177,7 +186,13 @@ ViewCommands::ViewCommands() : QObject(Draw3D) {
             [this](const QPoint& at) { menu_->popup(Draw3D->Image->mapToGlobal(at)); });
 
     new SceneDrop(
-        {Draw3D, Control_Panel}, [this](const QString& path) { OpenChosenScene(path); }, this);
+        {Draw3D, Control_Panel},
+        [this](const QString& path) {
+            const QPointer<QWidget> origin = QApplication::activeWindow();
+            OpenChosenScene(path);
+            GiveKeysBack(origin);
+        },
+        this);
 
     // The title tells how wide the picture looks, which every drawing may change.
     connect(Control_Panel, &TControl_Panel::Drawn, this, &ViewCommands::ShowChoices);
@@ -204,6 +219,14 @@ void ViewCommands::AddFitCommands() {
     menu_->addSeparator();
     menu_->addActions({fitToWindow_, fullScreen_});
     Draw3D->addActions({fitToWindow_, fullScreen_});
+    // Escape leaves full screen, as in every desktop program; otherwise it is left to others.
+    QAction* leave =
+        platform::MakeWindowAction(tr("Leave Full Screen"), QKeySequence(Qt::Key_Escape), this);
+    connect(leave, &QAction::triggered, this, [this] {
+        if (fit_->IsFullScreen())
+            ChooseFullScreen(false);
+    });
+    Draw3D->addAction(leave);
     ShowFit();
 }
 
@@ -455,7 +478,7 @@ void ViewCommands::AddSteps(TViewGestures& gestures) {
     // Undo and redo may change the choices too.
     connect(&gestures.Steps(), &QUndoStack::indexChanged, this, &ViewCommands::ShowChoices);
     // A new size of the picture is no step.
-    connect(fit_, &TFitToWindow::Refitted, &gestures, &TViewGestures::TakeNewTop);
+    connect(fit_, &TFitToWindow::Refitted, &gestures, &TViewGestures::TakeNewWindow);
 }
 
 void ViewCommands::CopyPicture() {
@@ -638,14 +661,16 @@ void ViewCommands::RememberFolder(const QString& path) {
 }
 
 void ViewCommands::AskOpenScene() {
+    const QPointer<QWidget> origin = QApplication::activeWindow();
     // Asked before the dialog: the question is about the scene now, not the one chosen.
-    if (!document_->MayDiscard())
-        return;
-    const QString path =
-        platform::AskFileName(DialogParent(), platform::DialogPurpose::Open,
-                              QStringLiteral("Open Scene"), LastFolder(), kSceneFilter);
-    if (!path.isEmpty())
-        OpenSceneFile(path);
+    if (document_->MayDiscard()) {
+        const QString path =
+            platform::AskFileName(DialogParent(), platform::DialogPurpose::Open,
+                                  QStringLiteral("Open Scene"), LastFolder(), kSceneFilter);
+        if (!path.isEmpty())
+            OpenSceneFile(path);
+    }
+    GiveKeysBack(origin);
 }
 
 void ViewCommands::OpenChosenScene(const QString& path) {

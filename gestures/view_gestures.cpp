@@ -477,11 +477,17 @@ bool TViewGestures::ChangeChoices(const QString& name, int run, const ChoiceChan
     return drew;
 }
 
-void TViewGestures::TakeNewTop() {
+void TViewGestures::TakeNewWindow() {
     if (inStep_ || !panel_)
         return;
     const Scene now = Shown();
     Scene kept = shown_;
+    // Edges typed since the last drawing are the next Start's, not the new size's.
+    if (panel_->WindowFieldsShowDrawing()) {
+        kept.left = now.left;
+        kept.right = now.right;
+        kept.bottom = now.bottom;
+    }
     kept.top = now.top;
     if (kept == now)
         shown_ = now;

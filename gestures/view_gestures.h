@@ -61,10 +61,10 @@ public:
     using ChoiceChange = std::function<void(TDraw3D&)>;
     bool ChangeChoices(const QString& name, int run, const ChoiceChange& change);
 
-    // The picture took a new size, and the top edge's field the top derived for it: the last
-    // step's view takes that top edge, so that a new size is no step of its own, nor makes the
-    // next Start one. Texts typed and not yet drawn are left for the next Start to record.
-    void TakeNewTop();
+    // The picture took a new size, and the world window's fields the window fitted to it: the
+    // last step's view takes that window, so that a new size is no step of its own, nor makes
+    // the next Start one. Texts typed and not yet drawn are left for the next Start to record.
+    void TakeNewWindow();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -283,7 +283,51 @@ void TControl_Panel::BoxConstruct() {
     drawn_ = {true,
               {Box, drawnShapes_, Alfa, Beta, Draw3D->Distance, Draw3D->X1, Draw3D->X2, Draw3D->Y1,
                Draw3D->Y2}};
+    drawnTexts_ = FieldWindowTexts();
+    set_ = {drawnTexts_.left, drawnTexts_.right, drawnTexts_.bottom, Draw3D->Y2,
+            QSize(Draw3D->Image->width(), Draw3D->Image->height())};
     DrawShownView();
+}
+
+TControl_Panel::WindowTexts TControl_Panel::FieldWindowTexts() const {
+    return {EditX1->text(), EditX2->text(), EditY1->text()};
+}
+
+// At the size it was set for, the set window comes back text for text, however often the
+// window was resized meanwhile.
+TControl_Panel::WindowTexts TControl_Panel::FitSetWindow(TPictureValues& values) const {
+    const auto number = [](const QString& text) {
+        return platform::TextToNumber(text.toStdString()).value_or(0);
+    };
+    const int width = Draw3D->Image->width();
+    const int height = Draw3D->Image->height();
+    // Without Fit to Window the top edge is the one derived for the fixed picture.
+    if (!Draw3D->FitsWindow()) {
+        values.x1 = number(set_.left);
+        values.x2 = number(set_.right);
+        values.y1 = number(set_.bottom);
+        values.y2 = ShownTop(*Draw3D, values.x1, values.x2, values.y1);
+        return {set_.left, set_.right, set_.bottom};
+    }
+    if (set_.picture == QSize(width, height)) {
+        values.x1 = number(set_.left);
+        values.x2 = number(set_.right);
+        values.y1 = number(set_.bottom);
+        values.y2 = set_.top;
+        return {set_.left, set_.right, set_.bottom};
+    }
+    const TWindowEdges fitted = FittedWindow(
+        {number(set_.left), number(set_.right), number(set_.bottom), set_.top}, width, height);
+    const long double across = static_cast<long double>(fitted.right) - fitted.left;
+    const WindowTexts texts{QString::fromStdString(WorldEdgeText(fitted.left, across)),
+                            QString::fromStdString(WorldEdgeText(fitted.right, across)),
+                            QString::fromStdString(WorldEdgeText(fitted.bottom, across))};
+    // As a Start from these texts would read them and derive the top.
+    values.x1 = number(texts.left);
+    values.x2 = number(texts.right);
+    values.y1 = number(texts.bottom);
+    values.y2 = ShownTop(*Draw3D, values.x1, values.x2, values.y1);
+    return texts;
 }
 
 void TControl_Panel::SetShapes(const SceneShapes& shapes) {
@@ -350,16 +394,29 @@ double TControl_Panel::ShownTop(const TDraw3D& view, double x1, double x2, doubl
 }
 
 void TControl_Panel::DrawAgain() {
-    // The field follows the picture's size as leaving a world-window field makes it; a field
-    // being typed into that does not hold a number is the next Start's to report.
-    platform::CatchError([this] { SetY2(); });
+    // Fields the user has typed into since keep their texts for the next Start.
+    const bool fieldsFollow = drawn_.read && FieldWindowTexts() == drawnTexts_;
+    if (!fieldsFollow) {
+        // The field follows the picture's size as leaving a world-window field makes it; a
+        // field being typed into that does not hold a number is the next Start's to report.
+        platform::CatchError([this] { SetY2(); });
+    }
     if (!drawn_.read) {
         Draw3D->ClearImage(255, 255, 255);
         DrawSharp();
         return;
     }
-    TPictureValues& values = drawn_.values;
-    values.y2 = ShownTop(*Draw3D, values.x1, values.x2, values.y1);
+    // A fault on the way leaves the view drawn last as it was.
+    TPictureValues values = drawn_.values;
+    const WindowTexts texts = FitSetWindow(values);
+    drawn_.values = values;
+    if (fieldsFollow) {
+        platform::WriteFieldText(*EditX1, texts.left);
+        platform::WriteFieldText(*EditX2, texts.right);
+        platform::WriteFieldText(*EditY1, texts.bottom);
+        platform::WriteFieldText(*EditY2, QString::fromStdString(platform::FixedText2(values.y2)));
+        drawnTexts_ = texts;
+    }
     Box = values.box;
     Alfa = values.alfa;
     Beta = values.beta;

@@ -86,11 +86,18 @@ public:
     // that keeps that view's proportions. May throw a fault.
     void DrawInto(TDraw3D& view, bool deriveTop);
     // Draws the view that the last Start read once more, at the picture's size now: what a new
-    // size of the picture asks for. Its top edge is derived for that size as Start derives it
-    // with Fit to Window, and the top edge's field shows the top derived from the fields, unless
-    // one of them is refused. No other field is read: texts typed since that Start wait for the
-    // next. Before any Start has read the fields, the picture is white. Throws as Start does.
+    // size of the picture asks for. Without Fit to Window its top edge is derived for that size;
+    // with it, the world window is the one the last Start set fitted to the picture (see
+    // FittedWindow), or that very window at the size it was set for, and the world window's
+    // fields show it while they still hold the window drawn last. Otherwise, and without Fit to
+    // Window, the top edge's field shows the top derived from the fields, unless one of them is
+    // refused. No other field is read: texts typed since that Start wait for the next. Before any
+    // Start has read the fields, the picture is white. Throws as Start does.
     void DrawAgain();
+
+    // Whether the world window's fields hold the texts the picture was last drawn with: nobody
+    // has typed into them since.
+    bool WindowFieldsShowDrawing() const { return FieldWindowTexts() == drawnTexts_; }
 
     // The scene's boxes, which one the fields show, and its grids. The current box's texts are
     // its fields'; the others' are read here, once, for every Start that follows.
@@ -128,6 +135,22 @@ private:
         bool read = false;
         TPictureValues values;
     };
+    // The world window the last Start set, and the picture's size then.
+    struct SetWindow {
+        QString left, right, bottom; // the fields' texts
+        double top = 0;              // as Start derived or read it
+        QSize picture;
+    };
+    // The texts of the world window's fields that the picture was last drawn with.
+    struct WindowTexts {
+        QString left, right, bottom;
+        bool operator==(const WindowTexts&) const = default;
+    };
+    WindowTexts FieldWindowTexts() const;
+    // The world window of the set one for the picture's size now: its texts and the values drawn.
+    // The world window of the set one for the picture's size now: its texts, and in `values`
+    // the edges drawn.
+    WindowTexts FitSetWindow(TPictureValues& values) const;
 
     void BuildControls();
     void ReadParameters(TDraw3D& view);
@@ -156,6 +179,8 @@ private:
 
     DrawnView drawn_;
     std::function<bool()> mayExit_;
+    SetWindow set_;
+    WindowTexts drawnTexts_;
     SceneShapes shapes_;
     std::shared_ptr<const DrawnShapes> drawnShapes_ =
         std::make_shared<DrawnShapes>(ReadShapes(shapes_));

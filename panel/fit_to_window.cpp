@@ -1,23 +1,37 @@
 #include "fit_to_window.h"
 
 #include <QEvent>
+#include <QLabel>
+#include <QTimer>
 #include <optional>
 #include <string>
 
 #include "ControlPanel.h"
 #include "Graph3d_2005.h"
 #include "error_box.h"
+#include "image_view.h"
 
 namespace {
 // The smallest client area a fitted picture takes: an empty one would divide by zero in the
 // world window's proportions, and a few pixels show nothing.
 constexpr QSize kSmallestPicture(64, 64);
 constexpr Qt::WindowStates kLargeStates = Qt::WindowMaximized | Qt::WindowFullScreen;
+constexpr int kNoteMs = 4000; // long enough to read, short enough not to stand in the way
+constexpr int kNoteFromTop = 24;
 } // namespace
 
 TFitToWindow::TFitToWindow(TControl_Panel& panel, TDraw3D& view, QObject* parent)
     : QObject(parent), panel_(&panel), view_(view), window_(&view) {
     view.installEventFilter(this);
+    note_ = new QLabel(tr("Press Esc or F11 to leave full screen"), &view);
+    note_->setObjectName(QStringLiteral("FullScreenNote"));
+    note_->setStyleSheet(QStringLiteral("QLabel { background: rgba(0, 0, 0, 170); color: white; "
+                                        "border-radius: 6px; padding: 8px 14px; }"));
+    note_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    note_->setFocusPolicy(Qt::NoFocus);
+    note_->hide();
+    // The picture takes the clicks and the wheel; the window, the keys.
+    view.Image->installEventFilter(this);
 }
 
 bool TFitToWindow::IsOn() const {
@@ -64,6 +78,10 @@ void TFitToWindow::SetFullScreen(bool on) {
 }
 
 bool TFitToWindow::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (note_ && note_->isVisible() &&
+        (type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::Wheel))
+        note_->hide();
     if (watched == window_) {
         if (event->type() == QEvent::Resize && on_) {
             QueueRedraw();
@@ -71,8 +89,14 @@ bool TFitToWindow::eventFilter(QObject* watched, QEvent* event) {
             FollowRestore();
         } else if (event->type() == QEvent::WindowStateChange) {
             FollowRestore();
+            // A window manager may pass through other states on the way: the note goes by
+            // itself or at the next input, not at a state.
+            if (IsFullScreen())
+                ShowNoteOnce();
             emit StateChanged();
         }
+        if (event->type() == QEvent::Resize && note_ && note_->isVisible())
+            PlaceNote();
     }
     return QObject::eventFilter(watched, event);
 }
@@ -155,4 +179,20 @@ void TFitToWindow::Redraw(bool always) {
         pending_ = false;
         QueueRedraw();
     }
+}
+
+void TFitToWindow::ShowNoteOnce() {
+    if (noteSaid_ || !note_)
+        return;
+    noteSaid_ = true;
+    note_->adjustSize();
+    PlaceNote();
+    note_->show();
+    note_->raise();
+    QTimer::singleShot(kNoteMs, note_, &QWidget::hide);
+}
+
+// Centred near the top, where the eye looks first and the picture seldom has much.
+void TFitToWindow::PlaceNote() {
+    note_->move((window_->width() - note_->width()) / 2, kNoteFromTop);
 }

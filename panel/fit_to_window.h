@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QSize>
 
+class QLabel;
 class TControl_Panel;
 class TDraw3D;
 
@@ -56,6 +57,11 @@ private:
     // made it normal and given its size from before back, it takes the fixed size where it
     // stands.
     void FollowRestore();
+    // The note that says how to leave full screen: shown over the picture, never in it, the
+    // first time in a run that the window goes full screen, until the next key, click or wheel
+    // in the window, or for a few seconds.
+    void ShowNoteOnce();
+    void PlaceNote();
 
     QPointer<TControl_Panel> panel_;
     TDraw3D& view_;
@@ -68,4 +74,6 @@ private:
     bool failureShown_ = false; // a draw at a new size failed and said so; quiet until one works
     bool restoring_ = false;    // Fit went off: the window takes 500 x 500 once it is normal
     QSize largeSize_;           // the window's last size while maximised or full screen
+    QPointer<QLabel> note_;     // the window's child, gone before the window's last events
+    bool noteSaid_ = false;     // this run has said how to leave full screen
 };

@@ -1,5 +1,6 @@
 #pragma once
-// The world window's rule that the panel applies whenever its edges change.
+// The world window's rules that the panel applies whenever its edges or the picture's size
+// change.
 
 #include <string>
 
@@ -12,3 +13,17 @@ double ProportionalTop(double left, double right, double bottom, int width, int 
 // every digit, since two decimals may not even keep the top apart from the bottom of a wide
 // picture. A result beyond the range of double faults.
 std::string DerivedTopText(double left, double right, double bottom, int width, int height);
+
+struct TWindowEdges {
+    double left, right, bottom, top;
+};
+
+// The world window that a picture of width x height pixels shows for a window the user set:
+// the same centre, and both sides scaled by one factor, so that the set window fits the picture
+// exactly along one direction and lies within it along the other. A result beyond the range of
+// double faults.
+TWindowEdges FittedWindow(const TWindowEdges& set, int width, int height);
+
+// An edge of a world window `width` wide as a field shows it: six significant digits, and the
+// further digits that keep it within a millionth of the width of its value.
+std::string WorldEdgeText(double value, long double width);

@@ -1,6 +1,6 @@
 // Fit to Window: the picture fills the view window's client area, is drawn again at every new
-// size with the top edge derived for it, and gives back the start-up window and picture, bit for
-// bit, when it is turned off.
+// size with the world window last set fitted to it, and gives back the start-up window and
+// picture, bit for bit, when it is turned off.
 #include <QByteArray>
 #include <QScreen>
 #include <QSignalSpy>
@@ -57,9 +57,6 @@ TEST_F(FitTest, FitFillsTheClientAreaAndOffGivesBackTheStartUpPicture) {
         EXPECT_EQ(RasterSize(), size);
         EXPECT_TRUE(OnlyWhiteAndRed());
         EXPECT_GT(CountNotWhite(Draw3D->Image->Picture()), 0);
-        // Start after the new size draws the very picture the new size drew.
-        const QByteArray resized = WholePicture();
-        EXPECT_TRUE(StartPicture() == resized);
     }
 
     fit->SetOn(false);
@@ -79,32 +76,83 @@ TEST_F(FitTest, FitFillsTheClientAreaAndOffGivesBackTheStartUpPicture) {
     EXPECT_TRUE(Picture() == startUp);
 }
 
-// The x edges and the bottom stay; the top edge gives the world window the picture's proportions
-// and the field shows it with its two decimals.
-TEST_F(FitTest, TheTopEdgeIsDerivedFromThePicturesSize) {
+// Start after a new size draws the very picture the new size drew, and sets the window that the
+// next sizes are fitted from.
+TEST_F(FitTest, AStartAfterANewSizeDrawsTheSamePicture) {
+    ClickStart();
+    fit->SetOn(true);
+    for (const QSize size : {QSize(800, 300), QSize(300, 700), QSize(1000, 1000)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+        ResizeView(size);
+        const QByteArray resized = WholePicture();
+        EXPECT_TRUE(StartPicture() == resized);
+    }
+}
+
+// The world window's texts at each size, worked out by hand from the start-up window, 11 x 11
+// about (1.5, -1.5): one factor scales both sides, so that the window fills the picture along
+// one direction and lies whole within it along the other. The ceiling a full screen used to cut
+// off stays in sight.
+TEST_F(FitTest, ANewSizeKeepsTheCentreAndTheWholeWindowLastSet) {
     struct Case {
         QSize size;
-        const char* top;
+        const char *left, *right, *bottom, *top;
     };
     const Case cases[] = {
-        {{1000, 500}, "-1.50"}, // -7 + 500 x 11 / 1000
-        {{550, 500}, "3.00"},   {{500, 1000}, "15.00"}, {{600, 500}, "2.17"}, {{500, 500}, "4.00"},
+        {{1000, 500}, "-9.5", "12.5", "-7", "4.00"},       // 22 x 11
+        {{550, 500}, "-4.55", "7.55", "-7", "4.00"},       // 12.1 x 11
+        {{500, 1000}, "-4", "7", "-12.5", "9.50"},         // 11 x 22
+        {{600, 500}, "-5.1", "8.1", "-7", "4.00"},         // 13.2 x 11
+        {{900, 702}, "-5.55128", "8.55128", "-7", "4.00"}, // 11 x 900 / 702 wide
+        {{1920, 1080},
+         "-8.27778",
+         "11.27778",
+         "-7",
+         "4.00"},                              // a seventh digit keeps it within 1e-6 of the width
+        {{500, 500}, "-4", "7", "-7", "4.00"}, // the window set, text for text
     };
     ClickStart();
     fit->SetOn(true);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.top);
+        SCOPED_TRACE(testing::Message() << c.size.width() << " x " << c.size.height());
         ResizeView(c.size);
-        EXPECT_EQ(panel->EditX1->text(), "-4");
-        EXPECT_EQ(panel->EditX2->text(), "7");
-        EXPECT_EQ(panel->EditY1->text(), "-7");
+        EXPECT_EQ(panel->EditX1->text(), c.left);
+        EXPECT_EQ(panel->EditX2->text(), c.right);
+        EXPECT_EQ(panel->EditY1->text(), c.bottom);
         EXPECT_EQ(panel->EditY2->text(), c.top);
         EXPECT_EQ(Draw3D->Y2, platform::TextToNumber(c.top));
-        // Equal scales along x and y, but for the top edge's rounding: the box keeps its shape.
-        EXPECT_DOUBLE_EQ(Draw3D->ScaleX, c.size.width() / 11.0);
-        const double height = 11.0 * c.size.height() / c.size.width();
-        EXPECT_NEAR(Draw3D->ScaleY, Draw3D->ScaleX, Draw3D->ScaleX * 0.005 / height);
+        // The set window lies within the one drawn, and the box keeps its shape.
+        EXPECT_LE(Draw3D->X1, -4 + 1e-5);
+        EXPECT_GE(Draw3D->X2, 7 - 1e-5);
+        EXPECT_LE(Draw3D->Y1, -7 + 1e-5);
+        EXPECT_GE(Draw3D->Y2, 4 - 0.005);
+        EXPECT_NEAR(Draw3D->ScaleY, Draw3D->ScaleX, Draw3D->ScaleX * 1e-3);
+        // It fills the picture along one direction at least.
+        const bool fillsAcross = std::fabs(Draw3D->X2 - Draw3D->X1 - 11) < 1e-4;
+        const bool fillsUp = std::fabs(Draw3D->Y2 - Draw3D->Y1 - 11) < 0.005;
+        EXPECT_TRUE(fillsAcross || fillsUp);
     }
+}
+
+// Each size is fitted from the window last set, not from the size before: however the window
+// went, back at the size the window was set for the fields hold their very texts again.
+TEST_F(FitTest, ResizingBackGivesBackTheTextsOfTheWindowSet) {
+    fit->SetOn(true);
+    ResizeView({640, 480});
+    Type(panel->EditX1, QStringLiteral("-4.123456789"));
+    Type(panel->EditX2, QStringLiteral("7.000000001"));
+    ClickStart();
+    const QString texts[] = {panel->EditX1->text(), panel->EditX2->text(), panel->EditY1->text(),
+                             panel->EditY2->text()};
+    const QByteArray picture = WholePicture();
+    for (const QSize size : {QSize(1000, 300), QSize(330, 900), QSize(641, 480), QSize(2000, 1500)})
+        ResizeView(size);
+    ResizeView({640, 480});
+    EXPECT_EQ(panel->EditX1->text(), texts[0]);
+    EXPECT_EQ(panel->EditX2->text(), texts[1]);
+    EXPECT_EQ(panel->EditY1->text(), texts[2]);
+    EXPECT_EQ(panel->EditY2->text(), texts[3]);
+    EXPECT_TRUE(WholePicture() == picture);
 }
 
 // At twice the size in both directions the window shows the same world: every sample of the
@@ -180,12 +228,14 @@ TEST_F(FitTest, TheTopEdgesFieldFollowsTheFieldsWhileThePictureKeepsItsView) {
     Type(panel->EditX2, QStringLiteral("18"));
     ResizeView({1100, 500});
     EXPECT_EQ(panel->EditY2->text(), "3.00"); // -7 + 500 x 22 / 1100
-    EXPECT_DOUBLE_EQ(Draw3D->X2, 7);
-    EXPECT_EQ(Draw3D->Y2, -2); // -7 + 500 x 11 / 1100
+    EXPECT_EQ(panel->EditX2->text(), "18");
+    // The start-up window fitted: 24.2 x 11 about (1.5, -1.5).
+    EXPECT_DOUBLE_EQ(Draw3D->X2, 13.6);
+    EXPECT_EQ(Draw3D->Y2, 4);
     Type(panel->EditX2, QStringLiteral("zz"));
     ResizeView({1000, 500});
     EXPECT_EQ(panel->EditY2->text(), "3.00"); // the refused field leaves it as it was
-    EXPECT_EQ(Draw3D->Y2, -1.5);
+    EXPECT_EQ(Draw3D->X2, 12.5);
 }
 
 // Before any Start the picture is white at every size.
@@ -216,13 +266,14 @@ TEST_F(FitTest, AViewThatFaultsAtANewSizeSaysSoOnce) {
     ClickStart();
     ResizeView({720, 520});
     EXPECT_GT(CountNotWhite(Draw3D->Image->Picture()), 0);
-    Type(panel->EditX1, QStringLiteral("7"));
+    // The new size wrote the fitted right edge.
+    Type(panel->EditX1, panel->EditX2->text());
     ASSERT_TRUE(CaptureErrorBox([&] { ClickStart(); }));
     EXPECT_TRUE(CaptureErrorBox([&] { ResizeView({600, 500}); }));
 }
 
 // Maximised and full screen, the picture is the whole client area; full screen turns Fit on,
-// and Fit off leaves both for the 500 x 500 window.
+// and Fit off leaves both for the 500 x 500 window and the window last set.
 TEST_F(FitTest, MaximisedAndFullScreenThePictureFillsTheWindow) {
     ClickStart();
     const QByteArray startUp = Picture();
@@ -238,6 +289,8 @@ TEST_F(FitTest, MaximisedAndFullScreenThePictureFillsTheWindow) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return Draw3D->size() == screen.size(); }));
     EXPECT_TRUE(settled());
     EXPECT_TRUE(StartPicture() == WholePicture());
+    // That Start set the window the full screen shows.
+    const QString left = panel->EditX1->text(), right = panel->EditX2->text();
 
     fit->SetFullScreen(false);
     Draw3D->showMaximized();
@@ -251,7 +304,14 @@ TEST_F(FitTest, MaximisedAndFullScreenThePictureFillsTheWindow) {
     EXPECT_TRUE(QTest::qWaitFor([] { return Draw3D->size() == QSize(500, 500); }));
     EXPECT_FALSE(Draw3D->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
     EXPECT_EQ(RasterSize(), QSize(500, 500));
-    EXPECT_TRUE(Picture() == startUp);
+    // The window set at full screen, with the top edge derived for 500 x 500, as a Start draws
+    // it without Fit to Window.
+    EXPECT_EQ(panel->EditX1->text(), left);
+    EXPECT_EQ(panel->EditX2->text(), right);
+    EXPECT_EQ(panel->EditY1->text(), "-7");
+    const QByteArray off = Picture();
+    EXPECT_TRUE(StartPicture() == off);
+    EXPECT_FALSE(off == startUp);
 }
 
 } // namespace

@@ -397,4 +397,41 @@ TEST_F(LensDialTest, FitToWindowLeavesTheStripOut) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return Draw3D->size() == QSize(500, 500); }));
 }
 
+// The keys as the window system hands them over: to the widget that has the keyboard focus in
+// the active window.
+void StrikeInActiveWindow(Qt::Key key) {
+    QWidget* target = QApplication::focusWidget();
+    QTest::keyClick(target ? target : QApplication::activeWindow(), key);
+}
+
+// Going to the panel and back, by F9 twice or a click, as the window system activates them.
+void ToThePanelAndBack(TControl_Panel& panel) {
+    QApplication::setActiveWindow(&panel);
+    QApplication::setActiveWindow(Draw3D);
+}
+
+// After Panini or the lens, another projection hides the strip; going to the panel and back
+// used to give the keyboard focus to the hidden slider, which swallowed the arrows, Page Up,
+// Page Down and Home meant for the view.
+TEST_F(LensDialTest, AHiddenSliderKeepsNoFocusAfterThePanelAndBack) {
+    for (const Qt::Key dialKey : {Qt::Key_9, Qt::Key_0}) {
+        SCOPED_TRACE(dialKey == Qt::Key_9 ? "Panini" : "lens");
+        Key(dialKey);
+        ToThePanelAndBack(*panel);
+        Key(Qt::Key_6); // cylindrical: the strip goes
+        ASSERT_FALSE(dial->Strip()->isVisible());
+        ToThePanelAndBack(*panel);
+        EXPECT_NE(QApplication::focusWidget(), slider);
+        EXPECT_NE(Draw3D->focusWidget(), slider);
+        const QString alfa = panel->EditAlfa->text();
+        const QString distance = panel->EditD->text();
+        StrikeInActiveWindow(Qt::Key_Left);
+        EXPECT_NE(panel->EditAlfa->text(), alfa) << "the arrow did not turn the view";
+        StrikeInActiveWindow(Qt::Key_PageUp);
+        EXPECT_NE(panel->EditD->text(), distance) << "Page Up did not move the eye";
+        StrikeInActiveWindow(Qt::Key_Home);
+        EXPECT_EQ(panel->EditAlfa->text(), "20") << "Home did not go back to the start-up view";
+    }
+}
+
 } // namespace

@@ -7,6 +7,8 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -46,6 +48,7 @@
 #include "view_gestures.h"
 #include "view_menu_bar.h"
 #include "worked_example.h"
+#include "world_window.h"
 
 namespace {
 
@@ -893,12 +896,74 @@ TEST_F(ViewCommandsTest, F11TogglesFullScreenAndTurnsFitToWindowOn) {
     EXPECT_FALSE(commands->FullScreenAction()->isChecked());
 }
 
+// Escape leaves full screen, as in every desktop program, and does nothing otherwise. The first
+// full screen of a run says how to leave it, over the picture and never in it, until the next
+// click; later ones say nothing.
+TEST_F(ViewCommandsTest, EscapeLeavesFullScreenWhichSaysOnceHowToLeaveIt) {
+    QLabel* const note = Draw3D->findChild<QLabel*>(QStringLiteral("FullScreenNote"));
+    ASSERT_TRUE(note);
+    QApplication::setActiveWindow(Draw3D);
+    QTest::keyClick(Draw3D, Qt::Key_Escape);
+    EXPECT_EQ(Draw3D->windowState(), Qt::WindowNoState);
+    EXPECT_FALSE(note->isVisible());
+
+    QTest::keyClick(Draw3D, Qt::Key_F11);
+    ASSERT_TRUE(Draw3D->isFullScreen());
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->text().contains(QStringLiteral("Esc"))) << note->text().toStdString();
+    EXPECT_TRUE(Draw3D->Image->geometry().contains(note->geometry()));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return Draw3D->Image->Picture().Width() == Draw3D->screen()->geometry().width(); }));
+    // The picture itself holds the box's red on white only.
+    commands->CopyPicture();
+    const QImage copied = QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    bool onlyPicture = !copied.isNull();
+    for (int y = 0; y < copied.height() && onlyPicture; ++y)
+        for (int x = 0; x < copied.width() && onlyPicture; ++x)
+            onlyPicture =
+                copied.pixel(x, y) == qRgb(255, 255, 255) || copied.pixel(x, y) == qRgb(255, 0, 0);
+    EXPECT_TRUE(onlyPicture) << "the note went into the picture";
+    QTest::mouseClick(Draw3D->Image, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_FALSE(note->isVisible()) << "a click left the note standing";
+
+    QTest::keyClick(Draw3D, Qt::Key_Escape);
+    EXPECT_FALSE(Draw3D->isFullScreen());
+    EXPECT_FALSE(commands->FullScreenAction()->isChecked());
+    EXPECT_TRUE(Draw3D->FitsWindow());
+
+    QTest::keyClick(Draw3D, Qt::Key_F11);
+    ASSERT_TRUE(Draw3D->isFullScreen());
+    EXPECT_FALSE(note->isVisible()) << "the note came a second time";
+    QTest::keyClick(Draw3D, Qt::Key_Escape);
+    EXPECT_FALSE(Draw3D->isFullScreen());
+}
+
+// Left alone, the note goes by itself.
+TEST_F(ViewCommandsTest, TheFullScreenNoteGoesByItself) {
+    QLabel* const note = Draw3D->findChild<QLabel*>(QStringLiteral("FullScreenNote"));
+    ASSERT_TRUE(note);
+    QApplication::setActiveWindow(Draw3D);
+    QTest::keyClick(Draw3D, Qt::Key_F11);
+    ASSERT_TRUE(note->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([note] { return !note->isVisible(); }, 60000));
+    EXPECT_TRUE(Draw3D->isFullScreen());
+}
+
 // A new size of the picture, and Fit to Window turned on or off, are no steps of the history,
 // nor do they make the next Start one; undo and redo draw their views at the picture's size
 // now, with the top edge derived for it.
 TEST_F(ViewCommandsTest, NewSizesAreNoUndoStepsAndUndoDrawsAtTheSizeNow) {
     TViewGestures* gestures = TViewGestures::Attach(*panel, *Draw3D);
     commands->AddSteps(*gestures);
+    // The top edge derived from the world window's fields for the picture's size now.
+    const auto derivedTop = [this] {
+        const auto field = [](QLineEdit* edit) {
+            return *platform::TextToNumber(edit->text().toStdString());
+        };
+        return QString::fromStdString(platform::FixedText2(
+            ProportionalTop(field(panel->EditX1), field(panel->EditX2), field(panel->EditY1),
+                            Draw3D->Image->width(), Draw3D->Image->height())));
+    };
     ClickStart();
     QApplication::setActiveWindow(Draw3D);
     QTest::keyClick(Draw3D, Qt::Key_F);
@@ -916,21 +981,21 @@ TEST_F(ViewCommandsTest, NewSizesAreNoUndoStepsAndUndoDrawsAtTheSizeNow) {
     QCoreApplication::processEvents();
     ClickStart();
     EXPECT_EQ(gestures->Steps().count(), 1);
-    EXPECT_EQ(panel->EditY2->text(), "-1.50"); // -7 + 400 x 11 / 800
+    EXPECT_EQ(panel->EditY2->text(), derivedTop());
 
     QApplication::setActiveWindow(Draw3D);
     QTest::keyClick(Draw3D, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(panel->EditAlfa->text(), "20");
-    EXPECT_EQ(panel->EditY2->text(), "-1.50");
+    EXPECT_EQ(panel->EditY2->text(), derivedTop());
     QByteArray picture = WholePicture();
     ClickStart();
     EXPECT_TRUE(WholePicture() == picture);
     QTest::keyClick(Draw3D, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(panel->EditAlfa->text(), "25");
-    EXPECT_EQ(panel->EditY2->text(), "-1.50");
+    EXPECT_EQ(panel->EditY2->text(), derivedTop());
 
     QTest::keyClick(Draw3D, Qt::Key_F);
-    EXPECT_EQ(panel->EditY2->text(), "4.00");
+    EXPECT_EQ(panel->EditY2->text(), derivedTop());
     picture = Picture();
     ClickStart();
     EXPECT_EQ(Picture(), picture);
@@ -996,6 +1061,42 @@ QStringList AnswerDialogs(const std::function<void()>& action,
     poll.start();
     action();
     return folders;
+}
+
+// Ctrl+O in the view window used to leave the keys in the panel's field that had the focus last,
+// so that S, W or 1 meant for the view were typed into Center Dist.; from the panel, the focus
+// stays in the panel's field.
+TEST_F(ViewCommandsTest, OpeningASceneGivesTheFocusBackWhereTheCommandCameFrom) {
+    Scene scene = TakeScene(*panel, *Draw3D);
+    scene.verticalAngle = QStringLiteral("40");
+    const QString path = FilePath("focus.spherebox");
+    ASSERT_FALSE(WriteSceneFile(path, scene));
+    const auto open = [&](QWidget* from) {
+        AnswerDialogs([&] { QTest::keyClick(from, Qt::Key_O, Qt::ControlModifier); },
+                      {[&](QFileDialog& dialog) { return TypeFileName(dialog, path); }});
+    };
+    // The keys as the window system hands them over, to the focus of the active window.
+    const auto strike = [](Qt::Key key) {
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target ? target : QApplication::activeWindow(), key);
+    };
+
+    QApplication::setActiveWindow(panel);
+    panel->EditD->setFocus();
+    QApplication::setActiveWindow(Draw3D);
+    open(Draw3D);
+    EXPECT_EQ(panel->EditBeta->text(), "40");
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == Draw3D; }))
+        << "the view window is not active after the Open";
+    strike(Qt::Key_S);
+    EXPECT_EQ(panel->EditD->text(), "9");
+    EXPECT_TRUE(Draw3D->Smooth) << "S did not reach the view window";
+
+    QApplication::setActiveWindow(panel);
+    panel->EditAlfa->setFocus();
+    open(panel->EditAlfa);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == panel; }));
+    EXPECT_EQ(QApplication::focusWidget(), panel->EditAlfa);
 }
 
 // A folder is remembered only once a file was written or read there, and a dialog never starts

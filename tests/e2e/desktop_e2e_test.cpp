@@ -8,6 +8,7 @@
 //            --xwininfo PATH --icon SVG [--window-manager PATH] [gtest flags]
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -92,6 +93,7 @@ struct Control {
     }
 };
 constexpr Control kEditBeta{116, 184, 39, 21};
+constexpr Control kEditD{116, 212, 39, 21};
 constexpr Control kEditX1{208, 163, 39, 21};
 constexpr Control kEditX2{254, 163, 39, 21};
 constexpr Control kStartButton{301, 163, 39, 20};
@@ -961,18 +963,19 @@ Strays ClientPixelsOtherThan(const QImage& screen, const QRect& client,
 }
 
 // Where the worked example's samples lie on a picture fitted to a client area of this size in
-// logical pixels: the x edges -4 and 7 and the bottom -7 stay, and the top edge is derived for
-// the size and rounded to two decimals as the panel shows it. Only the samples the picture
-// shows, a few pixels in from its edges, are given.
+// logical pixels: the start-up window, 11 x 11 about (1.5, -1.5), scaled by one factor about its
+// centre so that it fills the picture along one direction and lies whole within it. Only the
+// samples the picture shows, a few pixels in from its edges, are given.
 std::vector<QPointF> FittedSamples(QSize picture) {
     const double width = picture.width(), height = picture.height();
-    const double top = std::round((-7 + height * 11 / width) * 100) / 100;
+    const double perPixel = std::max(11 / width, 11 / height);
+    const double left = 1.5 - perPixel * width / 2, top = -1.5 + perPixel * height / 2;
     std::vector<QPointF> samples;
     for (const QPoint& p : WorkedExampleSamples()) {
         // Each sample's place in the world, from its pixel on the 500 x 500 picture.
         const double worldX = -4 + p.x() * 11.0 / 500;
         const double worldY = 4 - p.y() * 11.0 / 500;
-        const QPointF at((worldX + 4) * width / 11, (top - worldY) * height / (top + 7));
+        const QPointF at((worldX - left) / perPixel, (top - worldY) / perPixel);
         if (at.x() >= 4 && at.y() >= 4 && at.x() < width - 4 && at.y() < height - 4)
             samples.push_back(at);
     }
@@ -1543,6 +1546,124 @@ TEST_F(MenuBarProgramTest, TheMenuBarOpensFromTheKeyboardAndEndingAChangedSceneA
     ASSERT_TRUE(program_.waitForFinished(kWaitMs)) << "Discard did not end the program";
     EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program_.exitCode(), 0);
+}
+
+// ---- Full screen and focus ---------------------------------------------------------------------
+
+// The pixels of the client area's top band, where the full-screen note stands, that are neither
+// the picture's white nor its red.
+int NotePixels(const QImage& screen, const QRect& client) {
+    const QRect band(client.left(), client.top(), client.width(), std::min(client.height(), 120));
+    return ClientPixelsOtherThan(screen, band, {kWhite, kRed}).count;
+}
+
+// The client area's pixels on the screen.
+QImage ClientShot(const QRect& client) {
+    return Screenshot().copy(client);
+}
+
+// With Fit to Window a new size keeps the picture's centre and the whole world window last set:
+// the 900 x 702 client area openbox gives (filled to its last row), then full screen, show the
+// whole box at one scale, and Escape gives back the 900 x 702 picture pixel for pixel. The first
+// full screen says how to leave it, over the picture, until the next key; the second says nothing.
+// Driven by the keyboard alone after the first click.
+TEST_F(ProgramTest, FitKeepsTheWholeWindowAndEscapeLeavesFullScreen) {
+    Click(kStartButton);
+    ExpectWorkedExample("keep-before");
+    FocusView();
+    StrikeKey(QStringLiteral("f"));
+    gPictureOrigin = WindowGeometry(viewId_).topLeft();
+    ExpectWorkedExample("keep-fit-on");
+
+    // The size the window manager gives, which also puts the window on the screen; the bare
+    // server leaves it where it stands, and so gets one that fits there.
+    const QSize given = (UnderWindowManager() ? QSize(900, 702) : QSize(600, 640)) * gTools.scale;
+    Xdotool({QStringLiteral("windowsize"), viewId_, QString::number(given.width()),
+             QString::number(given.height())});
+    const QRect client = ExpectFittedWorkedExample(viewId_, given, "keep-900x702");
+    const QImage fitted = ClientShot(client);
+    if (!UnderWindowManager())
+        return;
+
+    EXPECT_TRUE(WaitUntil([&] { return ActiveWindow() == viewId_; }))
+        << "the active window is " << ActiveWindow().toStdString();
+    StrikeKey(QStringLiteral("F11"));
+    const QStringList screenSize = QString::fromStdString(gTools.screen).split(QLatin1Char('x'));
+    const QSize whole(screenSize.value(0).toInt(), screenSize.value(1).toInt());
+    QRect full;
+    EXPECT_TRUE(WaitUntil([&] {
+        full = WindowGeometry(viewId_);
+        return full.size() == whole && NotePixels(Screenshot(), full) > 100;
+    })) << "no note on the first full screen";
+    StrikeKey(QStringLiteral("shift"));
+    EXPECT_TRUE(WaitUntil([&] { return NotePixels(Screenshot(), full) == 0; }))
+        << "a key left the note standing";
+    ExpectFittedWorkedExample(viewId_, whole, "keep-full-screen");
+
+    StrikeKey(QStringLiteral("Escape"));
+    EXPECT_EQ(ExpectFittedWorkedExample(viewId_, given, "keep-escaped"), client);
+    EXPECT_TRUE(WaitUntil([&] { return ClientShot(client) == fitted; }))
+        << "back at 900 x 702 the picture is not the one it was";
+
+    StrikeKey(QStringLiteral("F11"));
+    QImage screen;
+    EXPECT_TRUE(WaitUntil([&] {
+        screen = Screenshot();
+        return WindowGeometry(viewId_).size() == whole &&
+               FittedSamplesNotRed(screen, QRect(QPoint(0, 0), whole), FittedSamples(whole))
+                   .empty();
+    }));
+    EXPECT_EQ(NotePixels(screen, QRect(QPoint(0, 0), whole)), 0) << "the note came again";
+    StrikeKey(QStringLiteral("Escape"));
+    EXPECT_TRUE(WaitUntil([&] { return WindowGeometry(viewId_).size() == given; }));
+    StrikeKey(QStringLiteral("ctrl+q"));
+    ExpectEndDiscardingChanges("Ctrl+Q");
+}
+
+// Ctrl+O in the view window, reached from the panel by F9 with the panel's keys in Center Dist.,
+// opens a scene and leaves the keys with the view: G draws the guides, rather than typing into
+// the field, and the next drag turns the box without a box that calls the field no number.
+TEST_F(ProgramTest, OpeningASceneFromTheViewLeavesTheKeysWithTheView) {
+    const QString scene = home_.filePath(QStringLiteral("turned.spherebox"));
+    {
+        QFile file(scene);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"spherebox": 1,
+            "box": {"A": ["0", "0", "-2.5"], "B": ["5", "0", "-2.5"], "C": ["5", "5", "-2.5"],
+                    "D": ["0", "5", "-2.5"], "A'": ["0", "0", "2.5"], "B'": ["5", "0", "2.5"],
+                    "C'": ["5", "5", "2.5"], "D'": ["0", "5", "2.5"]},
+            "horizontal_angle": "20", "vertical_angle": "45", "center_distance": "9",
+            "window": {"left": "-4", "right": "7", "bottom": "-7"}})");
+    }
+    Click(kStartButton);
+    ExpectWorkedExample("open-before");
+    const QImage before = PictureShot();
+    Click(kEditD);
+    StrikeKey(QStringLiteral("F9"));
+    // Only a window manager tells which window is active; without one the keys show it.
+    if (UnderWindowManager()) {
+        ASSERT_TRUE(WaitUntil([&] { return ActiveWindow() == viewId_; }))
+            << "F9 left the keys with " << ActiveWindow().toStdString();
+    }
+
+    StrikeKey(QStringLiteral("ctrl+o"));
+    ASSERT_TRUE(WaitForWindow(QStringLiteral("Open Scene"))) << "no file dialog";
+    Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
+             QStringLiteral("--"), scene});
+    StrikeKey(QStringLiteral("Return"));
+    const QImage opened = WaitForPicture(before, true, "open-opened");
+    if (UnderWindowManager()) {
+        EXPECT_TRUE(WaitUntil([&] { return ActiveWindow() == viewId_; }))
+            << "after the Open the keys are with " << ActiveWindow().toStdString();
+    }
+
+    StrikeKey(QStringLiteral("g"));
+    const QImage guided = WaitForPicture(opened, true, "open-guides");
+    DragPicture({450, 300}, {490, 300});
+    WaitForPicture(guided, true, "open-dragged");
+    EXPECT_TRUE(VisibleWindows(kErrorBoxTitle).empty()) << "the drag brought a box";
+    Key(QStringLiteral("ctrl+q"));
+    ExpectEndDiscardingChanges("Ctrl+Q");
 }
 
 } // namespace
