@@ -63,8 +63,15 @@ ViewMenuBar::ViewMenuBar(ViewCommands& commands, TViewGestures& gestures)
         SetShown(shown);
         Settings().setValue(kMenuBarKey, shown);
     });
-    // Its key works while the bar, and so its menus, are hidden.
+    // Its key works while the bar, and so its menus, are hidden; while it is, the context menu
+    // brings the bar back to a user who does not know the key (every letter of the bar's own
+    // item is another's access key there).
     Draw3D->addAction(showBar_);
+    bringBack_ = new QAction(tr("Show &the Menu Bar"), this);
+    connect(bringBack_, &QAction::triggered, showBar_, [this] { showBar_->trigger(); });
+    connect(showBar_, &QAction::toggled, bringBack_,
+            [this](bool shown) { bringBack_->setVisible(!shown); });
+    commands.ContextMenu()->insertAction(commands.ExitAction(), bringBack_);
     QMenu* view = bar_->addMenu(tr("&View"));
     view->addActions({commands.SmoothAction(), commands.GuidesAction(), commands.LabelsAction(),
                       commands.WholeSphereAction()});

@@ -24,6 +24,8 @@ public:
 
     QMenuBar* Bar() const { return bar_; }
     QAction* ShowMenuBarAction() const { return showBar_; }
+    // The context menu's item that shows a hidden bar; hidden itself while the bar is shown.
+    QAction* BringBackAction() const { return bringBack_; }
     QAction* ShortcutsAction() const { return shortcuts_; }
     QAction* AboutAction() const { return about_; }
     // The menus of the bar, in its order.
@@ -42,6 +44,7 @@ private:
     ViewCommands& commands_;
     QMenuBar* bar_ = nullptr;
     QAction* showBar_ = nullptr;
+    QAction* bringBack_ = nullptr;
     QAction* shortcuts_ = nullptr;
     QAction* about_ = nullptr;
     QPointer<ShortcutsWindow> shortcutsWindow_;

@@ -54,8 +54,10 @@ TEST_F(MenuBarTest, TheBarHoldsEveryCommandOfTheContextMenu) {
     const QSet<QAction*> inBar = Commands(bar->Menus());
     const QSet<QAction*> inContext = Commands({commands->ContextMenu()});
     EXPECT_GE(inContext.size(), 40);
+    // Only the item that brings a hidden bar back has no place on the bar.
     for (QAction* action : inContext)
-        EXPECT_TRUE(inBar.contains(action)) << action->text().toStdString() << " is not in the bar";
+        EXPECT_TRUE(inBar.contains(action) || action == bar->BringBackAction())
+            << action->text().toStdString() << " is not in the bar";
 
     QMap<QString, QAction*> owners;
     QSet<QAction*> keyed = inBar;
@@ -142,6 +144,26 @@ TEST_F(MenuBarTest, ThePictureKeepsItsPixelsBelowTheBarAndWithoutIt) {
 
 // The shortcuts window lists every key of every action of both windows, each under its command
 // and the command's place in the menus, as the actions hold them.
+// A bar hidden by mistake comes back with the mouse alone, from the picture's context menu, which
+// offers it only while the bar is hidden.
+TEST_F(MenuBarTest, AHiddenBarComesBackFromTheContextMenu) {
+    const ViewMenuBar* bar = AddBar();
+    const QList<QAction*> items = commands->ContextMenu()->actions();
+    const qsizetype at = items.indexOf(bar->BringBackAction());
+    ASSERT_GE(at, 0) << "the context menu cannot show the bar";
+    EXPECT_EQ(items.value(at + 1), commands->ExitAction());
+    EXPECT_FALSE(items[at]->isVisible());
+
+    QTest::keyClick(Draw3D, Qt::Key_M, Qt::ControlModifier);
+    ASSERT_FALSE(bar->Bar()->isVisibleTo(Draw3D));
+    EXPECT_TRUE(items[at]->isVisible());
+    items[at]->trigger();
+    EXPECT_TRUE(bar->Bar()->isVisibleTo(Draw3D));
+    EXPECT_TRUE(bar->ShowMenuBarAction()->isChecked());
+    EXPECT_EQ(Draw3D->size(), QSize(500, 500 + bar->Bar()->height()));
+    EXPECT_FALSE(items[at]->isVisible());
+}
+
 TEST_F(MenuBarTest, TheShortcutsWindowListsEveryKeyOfEveryAction) {
     ViewMenuBar* bar = AddBar();
     QList<QAction*> actions = Draw3D->actions() + panel->actions();
