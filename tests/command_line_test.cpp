@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "error_line.h"
+#include "own_home.h"
 #include "page_words.h"
 #include "panel_fixture.h"
 #include "picture_image.h"
@@ -1305,6 +1306,9 @@ TEST_F(CommandLineTest, PdfCaptionIsWholeWithinTheMargins) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    const QTemporaryDir home;
+    if (!UseOwnHome(home))
+        return 2;
     QApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s PATH-OF-SPHEREBOX\n", argv[0]);

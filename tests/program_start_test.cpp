@@ -19,6 +19,7 @@
 #include "ControlPanel.h"
 #include "Graph3d_2005.h"
 #include "image_view.h"
+#include "own_home.h"
 #include "program.h"
 #include "raster_check.h"
 #include "view_commands.h"
@@ -203,6 +204,9 @@ TEST(ProgramStartDeathTest, UndoIsInTheMenuAndAnOpenedSceneIsAStep) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    const QTemporaryDir home;
+    if (!UseOwnHome(home))
+        return 2;
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     return RUN_ALL_TESTS();
 }

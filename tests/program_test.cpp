@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -13,6 +14,7 @@
 
 #include "ControlPanel.h"
 #include "Graph3d_2005.h"
+#include "own_home.h"
 #include "program_icon.h"
 #include "spherebox_app.h"
 
@@ -153,6 +155,9 @@ TEST(ProgramDeathTest, ClosingThePanelLeavesTheProgramRunning) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    const QTemporaryDir home;
+    if (!UseOwnHome(home))
+        return 2;
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     return RUN_ALL_TESTS();
 }
