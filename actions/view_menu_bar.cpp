@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
+#include <QWindow>
 
 #include "ControlPanel.h"
 #include "Graph3d_2005.h"
@@ -101,8 +102,15 @@ ViewMenuBar::ViewMenuBar(ViewCommands& commands, TViewGestures& gestures)
     const bool shown = Settings().value(kMenuBarKey, true).toBool();
     showBar_->setChecked(shown);
     bar_->setVisible(false);
-    if (shown)
+    if (shown) {
+        // Resizing a window whose frame the window manager has not yet made would place its
+        // inside where its frame should stand; placed again by its frame, it stands where
+        // start-up put it, as without the bar.
+        const QPoint place = Draw3D->frameGeometry().topLeft();
         SetShown(true);
+        if (QWindow* window = Draw3D->windowHandle())
+            window->setFramePosition(place);
+    }
 }
 
 QList<QMenu*> ViewMenuBar::Menus() const {

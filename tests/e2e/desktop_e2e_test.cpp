@@ -1500,6 +1500,20 @@ protected:
 // the program running with the change; with the mouse, File and Exit ask again, and Discard ends
 // the program.
 TEST_F(MenuBarProgramTest, TheMenuBarOpensFromTheKeyboardAndEndingAChangedSceneAsks) {
+    // The window's frame stands where start-up puts it without the bar: the bar, added before
+    // the window manager framed the window, once put its inside there instead.
+    const QStringList size = QString::fromStdString(gTools.screen).split(QLatin1Char('x'));
+    const QSize root(size.value(0).toInt(), size.value(1).toInt());
+    QRect frame;
+    QPoint expected;
+    EXPECT_TRUE(WaitUntil([&] {
+        frame = OuterGeometry(viewId_);
+        expected = OnScreen(kViewGeometry.topLeft() * gTools.scale, frame.size(), root);
+        return (frame.topLeft() - expected).manhattanLength() <= 2 * (gTools.scale - 1);
+    })) << "the view window's frame is at "
+        << PointText(frame.topLeft()).toStdString() << ", not at "
+        << PointText(expected).toStdString();
+
     const QRect client = WindowGeometry(viewId_);
     EXPECT_EQ(client.width(), static_cast<int>(std::lround(500 * gTools.scale)));
     EXPECT_GT(client.height(), static_cast<int>(std::lround(510 * gTools.scale)))
