@@ -150,7 +150,13 @@ std::optional<std::string> DrawAnew(QSize size, bool deriveTop, DrawnAnew& anew)
 ViewCommands::ViewCommands() : QObject(Draw3D) {
     // Before any drawing, whose title names the scene's file.
     document_ = new SceneDocument([this] { return SaveToFile(); }, this);
-    recent_ = new RecentScenes([this](const QString& path) { OpenChosenScene(path); }, this);
+    recent_ = new RecentScenes(
+        [this](const QString& path) {
+            const QPointer<QWidget> origin = QApplication::activeWindow();
+            OpenChosenScene(path);
+            GiveKeysBack(origin);
+        },
+        this);
     openScene_ =
         platform::MakeWindowAction(QStringLiteral("&Open Scene..."), QKeySequence::Open, this);
     saveScene_ =

@@ -40,6 +40,7 @@
 #include "page_words.h"
 #include "panel_fixture.h"
 #include "picture_image.h"
+#include "recent_scenes.h"
 #include "scene_caption.h"
 #include "scene_file.h"
 #include "scene_panel.h"
@@ -1097,6 +1098,21 @@ TEST_F(ViewCommandsTest, OpeningASceneGivesTheFocusBackWhereTheCommandCameFrom) 
     open(panel->EditAlfa);
     EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == panel; }));
     EXPECT_EQ(QApplication::focusWidget(), panel->EditAlfa);
+
+    // Open Recent, from the view window, as well.
+    QApplication::setActiveWindow(Draw3D);
+    scene.verticalAngle = QStringLiteral("50");
+    ASSERT_FALSE(WriteSceneFile(path, scene));
+    ASSERT_FALSE(commands->Recent()->Menu()->actions().isEmpty());
+    // Opened on the next pass of the event loop, once the menu has closed.
+    commands->Recent()->Menu()->actions().first()->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return panel->EditBeta->text() == "50"; }));
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == Draw3D; }))
+        << "the view window is not active after Open Recent";
+    const bool smooth = Draw3D->Smooth;
+    strike(Qt::Key_S);
+    EXPECT_EQ(panel->EditD->text(), "9");
+    EXPECT_NE(Draw3D->Smooth, smooth) << "S did not reach the view window";
 }
 
 // A folder is remembered only once a file was written or read there, and a dialog never starts
