@@ -21,8 +21,14 @@ SceneDocument::SceneDocument(Saver save, QObject* parent)
     Draw3D->installEventFilter(this);
 }
 
+// A new size of a fitted picture, full screen included, changes the world window's fields but
+// not the window the user set, and so is no change of the scene.
 Scene SceneDocument::Compared(Scene scene) {
     scene.top.clear();
+    const std::array<QString, 3> set = Control_Panel->SetWindowTexts();
+    scene.left = set[0];
+    scene.right = set[1];
+    scene.bottom = set[2];
     return scene;
 }
 

@@ -289,6 +289,12 @@ void TControl_Panel::BoxConstruct() {
     DrawShownView();
 }
 
+std::array<QString, 3> TControl_Panel::SetWindowTexts() const {
+    if (drawn_.read && WindowFieldsShowDrawing())
+        return {set_.left, set_.right, set_.bottom};
+    return {EditX1->text(), EditX2->text(), EditY1->text()};
+}
+
 TControl_Panel::WindowTexts TControl_Panel::FieldWindowTexts() const {
     return {EditX1->text(), EditX2->text(), EditY1->text()};
 }
@@ -411,11 +417,13 @@ void TControl_Panel::DrawAgain() {
     const WindowTexts texts = FitSetWindow(values);
     drawn_.values = values;
     if (fieldsFollow) {
+        // Taken as drawn before the fields change, so that whoever watches them sees them show
+        // the drawing at each step.
+        drawnTexts_ = texts;
         platform::WriteFieldText(*EditX1, texts.left);
         platform::WriteFieldText(*EditX2, texts.right);
         platform::WriteFieldText(*EditY1, texts.bottom);
         platform::WriteFieldText(*EditY2, QString::fromStdString(platform::FixedText2(values.y2)));
-        drawnTexts_ = texts;
     }
     Box = values.box;
     Alfa = values.alfa;

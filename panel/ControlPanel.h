@@ -2,6 +2,7 @@
 // The control panel: the parameter fields, Start and Exit.
 
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -98,6 +99,10 @@ public:
     // Whether the world window's fields hold the texts the picture was last drawn with: nobody
     // has typed into them since.
     bool WindowFieldsShowDrawing() const { return FieldWindowTexts() == drawnTexts_; }
+    // The texts of the world window's left, right and bottom edges as the user last set them:
+    // the fields' own, unless they still show the window that Fit to Window made of the set one
+    // for a new size.
+    std::array<QString, 3> SetWindowTexts() const;
 
     // The scene's boxes, which one the fields show, and its grids. The current box's texts are
     // its fields'; the others' are read here, once, for every Start that follows.

@@ -160,6 +160,24 @@ TEST_F(SceneDocumentTest, TheSceneIsCleanWhenItIsAsSavedAgain) {
     EXPECT_FALSE(Draw3D->isVisible());
 }
 
+// A fitted picture's new size, full screen among them, writes the fields the window that fits it,
+// but changes nothing of the scene: the window the user set stays what it was. A typed edge is a
+// change.
+TEST_F(SceneDocumentTest, ANewSizeOfAFittedPictureIsNoChange) {
+    QTest::keyClick(Draw3D, Qt::Key_F);
+    ASSERT_TRUE(commands->SaveScene(FilePath("fitted.spherebox")));
+    ASSERT_FALSE(commands->Document()->IsModified());
+    const QString left = panel->EditX1->text();
+    Draw3D->resize(900, 702);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->EditX1->text() != left; }))
+        << "the new size wrote no new window";
+    EXPECT_FALSE(commands->Document()->IsModified());
+    EXPECT_FALSE(Draw3D->isWindowModified());
+
+    Type(panel->EditX1, QStringLiteral("-5"));
+    EXPECT_TRUE(commands->Document()->IsModified());
+}
+
 // Without a file the start-up scene is clean and the title as it always was; a changed one asks
 // about a scene without a name.
 TEST_F(SceneDocumentTest, TheStartUpSceneIsCleanUntilChanged) {
