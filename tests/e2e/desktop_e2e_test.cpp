@@ -1002,11 +1002,11 @@ std::vector<QPoint> FittedSamplesNotRed(const QImage& screen, const QRect& clien
     return missing;
 }
 
-// Waits until the view window's client area has the size asked for, or any other than the
-// start-up one, and shows the worked example fitted to it: white and red up to its edges, the box
-// drawn at its new scale. Returns the client area.
-QRect ExpectFittedWorkedExample(const QString& viewId, std::optional<QSize> size,
-                                const char* when) {
+// Waits until the view window's client area has the size asked for (and the place, when one is
+// given), or any other size than the start-up one, and shows the worked example fitted to it:
+// white and red up to its edges, the box drawn at its new scale. Returns the client area.
+QRect ExpectFittedWorkedExample(const QString& viewId, std::optional<QSize> size, const char* when,
+                                std::optional<QPoint> place = std::nullopt) {
     QImage screen;
     QRect client;
     Strays strays;
@@ -1016,8 +1016,12 @@ QRect ExpectFittedWorkedExample(const QString& viewId, std::optional<QSize> size
         client = WindowGeometry(viewId);
         if (size ? client.size() != *size : client.size() == kViewGeometry.size() * gTools.scale)
             return false;
+        if (place && client.topLeft() != *place)
+            return false;
         screen = Screenshot();
-        if (screen.isNull())
+        // A busy window manager may move or resize the window while the screen is taken: the
+        // shot shows this client area only when the window still has it afterwards.
+        if (screen.isNull() || WindowGeometry(viewId) != client)
             return false;
         strays = ClientPixelsOtherThan(screen, client, {kWhite, kRed});
         samples = FittedSamples(client.size() / gTools.scale);
@@ -1054,6 +1058,17 @@ bool Maximised(const QString& id) {
            state.contains("_NET_WM_STATE_MAXIMIZED_HORZ");
 }
 
+// The client area a maximised window has once the window manager is done with it: the work area
+// of the desktop, less the window's frame.
+QRect MaximisedClient(const QString& id) {
+    const std::vector<qint64> area =
+        PropertyNumbers(WindowProperty(QStringLiteral("-root"), "_NET_WORKAREA", "32c"));
+    if (area.size() < 4)
+        return {};
+    return QRect(int(area[0]), int(area[1]), int(area[2]), int(area[3]))
+        .marginsRemoved(FrameExtents(id));
+}
+
 // Fit to Window, turned on with F: the picture fills the client area as the window is resized
 // (by the X server itself when no window manager runs), maximised and made full screen (under a
 // window manager), drawn again at each size; F once more gives back the 500 x 500 window and the
@@ -1063,6 +1078,12 @@ TEST_F(ProgramTest, FitToWindowFillsTheResizedAndMaximisedWindow) {
     ExpectWorkedExample("fit-before");
     // A click on the picture that does not move brings the keys to the view window.
     DragPicture({400, 100}, {400, 100});
+    // A busy window manager hands the keys over in its own time; F pressed before then would go
+    // to the panel.
+    if (UnderWindowManager()) {
+        EXPECT_TRUE(WaitUntil([&] { return ActiveWindow() == viewId_; }))
+            << "the active window is " << ActiveWindow().toStdString();
+    }
     Key(QStringLiteral("f"));
     // Fitted to the 500 x 500 client area, the picture starts at its corner, no longer a pixel in.
     const QPoint startUpOrigin = gPictureOrigin;
@@ -1071,8 +1092,16 @@ TEST_F(ProgramTest, FitToWindowFillsTheResizedAndMaximisedWindow) {
 
     if (UnderWindowManager()) {
         DoubleClickTitleBar(viewId_);
-        EXPECT_TRUE(WaitUntil([&] { return Maximised(viewId_); })) << "not maximised";
-        const QRect maximised = ExpectFittedWorkedExample(viewId_, std::nullopt, "fit-maximised");
+        // The state may come before the size and the place, and those one after the other.
+        QRect expected;
+        EXPECT_TRUE(WaitUntil([&] {
+            expected = MaximisedClient(viewId_);
+            return Maximised(viewId_) && WindowGeometry(viewId_) == expected;
+        })) << "not maximised to "
+            << expected.width() << " x " << expected.height() << " at "
+            << PointText(expected.topLeft()).toStdString();
+        const QRect maximised = ExpectFittedWorkedExample(viewId_, expected.size(), "fit-maximised",
+                                                          expected.topLeft());
         EXPECT_GT(maximised.width(), kViewGeometry.width() * gTools.scale);
 
         const QStringList screen = QString::fromStdString(gTools.screen).split(QLatin1Char('x'));
@@ -1085,7 +1114,9 @@ TEST_F(ProgramTest, FitToWindowFillsTheResizedAndMaximisedWindow) {
         EXPECT_EQ(ExpectFittedWorkedExample(viewId_, whole, "fit-full-screen").topLeft(),
                   QPoint(0, 0));
         Key(QStringLiteral("F11"));
-        EXPECT_EQ(ExpectFittedWorkedExample(viewId_, maximised.size(), "fit-maximised-again"),
+        // Back from full screen a busy window manager may give the size back before the place.
+        EXPECT_EQ(ExpectFittedWorkedExample(viewId_, maximised.size(), "fit-maximised-again",
+                                            maximised.topLeft()),
                   maximised);
     } else {
         // Without a window manager the server carries a resize out itself.
