@@ -210,8 +210,14 @@ bool TViewGestures::RunStep(const QString& name, int run, bool deriveTop, const 
             platform::ShowErrorBox(*topError);
         else
             drew = panel_->RunStart();
-        shown_ = Shown();
-        Push(new TViewStep(*panel_, *view_, memory_, name, beforeScene, shown_, drew ? run : 0));
+        if (!topError && panel_->DrawingCancelled()) {
+            // The user stopped the drawing: the view stays as it was, texts and all, no step.
+            WriteViewTexts(*panel_, before);
+        } else {
+            shown_ = Shown();
+            Push(
+                new TViewStep(*panel_, *view_, memory_, name, beforeScene, shown_, drew ? run : 0));
+        }
     }
     inStep_ = false;
     return drew;
@@ -434,7 +440,16 @@ void TViewGestures::Walk(void (QUndoStack::*move)()) {
     wheelRun_ = keyRun_ = 0;
     wheelFailed_ = false;
     inStep_ = true;
+    const Scene before = panel_ ? Shown() : Scene();
+    const int index = steps_.index();
     (steps_.*move)();
+    if (panel_ && steps_.index() != index && panel_->DrawingCancelled()) {
+        // A cancelled drawing takes the walk back: the stack's place, quietly, and the view.
+        memory_.quiet = true;
+        (steps_.*(move == &QUndoStack::undo ? &QUndoStack::redo : &QUndoStack::undo))();
+        memory_.quiet = false;
+        PutScene(*panel_, *view_, before);
+    }
     if (panel_)
         shown_ = Shown();
     inStep_ = false;
@@ -470,8 +485,12 @@ bool TViewGestures::ChangeChoices(const QString& name, int run, const ChoiceChan
     bool drew = true;
     if (!(Shown() == before)) {
         drew = panel_->RunStart();
-        shown_ = Shown();
-        Push(new TViewStep(*panel_, *view_, memory_, name, before, shown_, drew ? run : 0));
+        if (panel_->DrawingCancelled()) {
+            PutScene(*panel_, *view_, before); // the choice goes back with the picture
+        } else {
+            shown_ = Shown();
+            Push(new TViewStep(*panel_, *view_, memory_, name, before, shown_, drew ? run : 0));
+        }
     }
     inStep_ = false;
     return drew;

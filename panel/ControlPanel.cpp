@@ -15,6 +15,7 @@
 #include "Graph3d_2005.h"
 #include "app_title.h"
 #include "box_marks.h"
+#include "drawing_progress.h"
 #include "error_box.h"
 #include "field_text.h"
 #include "float_fault.h"
@@ -270,6 +271,8 @@ void TControl_Panel::ReadParameters(TDraw3D& view) {
 }
 
 void TControl_Panel::BoxConstruct() {
+    cancelled_ = false;
+    const BeforeDrawing before = SaveBeforeDrawing();
     ReadParameters(*Draw3D);
     // With Fit to Window the picture's size, which the user changes by resizing the window, sets
     // the top edge: a view put back by undo or opened from a file keeps the picture's proportions.
@@ -286,7 +289,38 @@ void TControl_Panel::BoxConstruct() {
     drawnTexts_ = FieldWindowTexts();
     set_ = {drawnTexts_.left, drawnTexts_.right, drawnTexts_.bottom, Draw3D->Y2,
             QSize(Draw3D->Image->width(), Draw3D->Image->height())};
-    DrawShownView();
+    DrawShownView(before);
+}
+
+TControl_Panel::BeforeDrawing TControl_Panel::SaveBeforeDrawing() const {
+    return {drawn_,           drawnTexts_,    set_,       EditX1->text(), EditX2->text(),
+            EditY1->text(),   EditY2->text(), Box,        Alfa,           Beta,
+            Draw3D->Distance, Draw3D->X1,     Draw3D->X2, Draw3D->Y1,     Draw3D->Y2,
+            drawnPicture_};
+}
+
+void TControl_Panel::RestoreBeforeDrawing(const BeforeDrawing& before) {
+    drawn_ = before.drawn;
+    drawnTexts_ = before.drawnTexts;
+    set_ = before.set;
+    platform::WriteFieldText(*EditX1, before.x1);
+    platform::WriteFieldText(*EditX2, before.x2);
+    platform::WriteFieldText(*EditY1, before.y1);
+    platform::WriteFieldText(*EditY2, before.y2);
+    Box = before.box;
+    Alfa = before.alfa;
+    Beta = before.beta;
+    Draw3D->Distance = before.distance;
+    Draw3D->X1 = before.viewX1;
+    Draw3D->X2 = before.viewX2;
+    Draw3D->Y1 = before.viewY1;
+    Draw3D->Y2 = before.viewY2;
+    // The picture's points map to the directions of the view it shows, as they did.
+    if (drawn_.read) {
+        const TPictureValues& values = drawn_.values;
+        Draw3D->SetWindow(values.x1, values.x2, values.y1, values.y2);
+        Draw3D->SetViewpoint(Draw3D->Eye, values.alfa, values.beta, values.distance);
+    }
 }
 
 std::array<QString, 3> TControl_Panel::SetWindowTexts() const {
@@ -346,16 +380,64 @@ void TControl_Panel::SetShapes(const SceneShapes& shapes) {
     drawnShapes_ = std::make_shared<const DrawnShapes>(ReadShapes(shapes_));
 }
 
-void TControl_Panel::DrawShownView() {
+bool TControl_Panel::DrawShownView(const BeforeDrawing& before) {
+    platform::ImageView& image = *Draw3D->Image;
+    const QSize size(image.Picture().Width(), image.Picture().Height());
+    const DrawnShapes* const shapes = drawn_.values.shapes.get();
+    // One box, the plain picture among them, draws straight into the raster, as it always did.
+    if (!shapes || shapes->boxes.size() + shapes->grids.size() <= 1) {
+        try {
+            DrawPictureValues(*Draw3D, drawn_.values, true);
+        } catch (...) {
+            drawnPicture_ = size;
+            DrawSharp();
+            MarkCurrentBox();
+            throw;
+        }
+        drawnPicture_ = size;
+        DrawSharp();
+        MarkCurrentBox();
+        return true;
+    }
+    // A scene of many may draw for long: the picture and its lines stay until it is done.
+    if (!heldDrawn_)
+        heldDrawn_ = std::make_unique<TDrawnPaths>(Draw3D->Drawn);
+    else
+        *heldDrawn_ = Draw3D->Drawn;
+    image.HoldPicture();
+    bool cancelled = false;
+    drawing_ = true;
     try {
+        TDrawingProgress progress(*Draw3D, tr("Drawing the picture..."), Draw3D);
         DrawPictureValues(*Draw3D, drawn_.values, true);
+    } catch (const TDrawingCancelled&) {
+        cancelled = true;
     } catch (...) {
+        drawing_ = false;
+        emit DrawingEnded();
+        image.ReleasePicture(false);
+        drawnPicture_ = size;
         DrawSharp();
         MarkCurrentBox();
         throw;
     }
+    drawing_ = false;
+    emit DrawingEnded();
+    if (cancelled) {
+        image.ReleasePicture(true);
+        Draw3D->Drawn = *heldDrawn_;
+        // A new size took the last picture with it: the window shows white, as before a Start.
+        if (before.picture != size)
+            Draw3D->ClearImage(255, 255, 255);
+        RestoreBeforeDrawing(before);
+        cancelled_ = true;
+        return false;
+    }
+    image.ReleasePicture(false);
+    drawnPicture_ = size;
     DrawSharp();
     MarkCurrentBox();
+    return true;
 }
 
 void TControl_Panel::MarkCurrentBox() {
@@ -400,6 +482,8 @@ double TControl_Panel::ShownTop(const TDraw3D& view, double x1, double x2, doubl
 }
 
 void TControl_Panel::DrawAgain() {
+    cancelled_ = false;
+    const BeforeDrawing before = SaveBeforeDrawing();
     // Fields the user has typed into since keep their texts for the next Start.
     const bool fieldsFollow = drawn_.read && FieldWindowTexts() == drawnTexts_;
     if (!fieldsFollow) {
@@ -409,6 +493,7 @@ void TControl_Panel::DrawAgain() {
     }
     if (!drawn_.read) {
         Draw3D->ClearImage(255, 255, 255);
+        drawnPicture_ = QSize(Draw3D->Image->Picture().Width(), Draw3D->Image->Picture().Height());
         DrawSharp();
         return;
     }
@@ -433,7 +518,7 @@ void TControl_Panel::DrawAgain() {
     Draw3D->X2 = values.x2;
     Draw3D->Y1 = values.y1;
     Draw3D->Y2 = values.y2;
-    DrawShownView();
+    DrawShownView(before);
 }
 
 // The top edge that gives the world window the picture's proportions. The picture, not the
@@ -459,7 +544,8 @@ void TControl_Panel::Exit() {
 }
 
 bool TControl_Panel::RunStart() {
-    if (!Run(&TControl_Panel::BoxConstruct))
+    cancelled_ = false;
+    if (!Run(&TControl_Panel::BoxConstruct) || cancelled_)
         return false;
     emit Drawn();
     return true;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "drawn_paths.h"
 #include "geometry_types.h"
 #include "scene_shapes.h"
 #include "sharp_picture.h"
@@ -117,6 +118,13 @@ public:
     // Runs the Start command as its button does: in the error guard, the box shown on failure and
     // the focus moved to a refused field. Returns whether the picture was drawn.
     bool RunStart();
+    // Whether the user cancelled the last drawing of the view window, by Start or DrawAgain: the
+    // picture, the drawn view and the texts the drawing wrote are then as they were before it.
+    // Only a scene of more than one grid or box shows its progress and may be cancelled.
+    bool DrawingCancelled() const { return cancelled_; }
+    // Whether a drawing that shows its progress runs: the event loop may run inside it, and the
+    // picture must not be drawn or resized meanwhile.
+    bool Drawing() const { return drawing_; }
     // What Exit asks before it ends the program: whether it may, and nothing would be lost. Without
     // one, Exit ends the program at once.
     void SetExitCheck(std::function<bool()> mayExit) { mayExit_ = std::move(mayExit); }
@@ -129,6 +137,8 @@ public:
 signals:
     // Start drew the picture for the fields' texts, whoever ran it.
     void Drawn();
+    // A drawing that showed, or could have shown, its progress has ended, drawn or not.
+    void DrawingEnded();
 
 protected:
     bool event(QEvent* event) override;
@@ -162,9 +172,25 @@ private:
     // The top edge that gives this world window the proportions of the view's picture, as the
     // top edge's field writes it and Start reads it back.
     static double ShownTop(const TDraw3D& view, double x1, double x2, double y1);
+    // What a drawing of the view window changes besides the picture, as it was before.
+    struct BeforeDrawing {
+        DrawnView drawn;
+        WindowTexts drawnTexts;
+        SetWindow set;
+        QString x1, x2, y1, y2; // the world window's fields
+        TBox box;
+        double alfa = 0, beta = 0, distance = 0;
+        double viewX1 = 0, viewX2 = 0, viewY1 = 0, viewY2 = 0;
+        QSize picture;
+    };
+    BeforeDrawing SaveBeforeDrawing() const;
+    // Puts back what a cancelled drawing changed.
+    void RestoreBeforeDrawing(const BeforeDrawing& before);
     // Draws the view window's picture with the values the last Start read, and the sharp picture
-    // of them when that is on, even after a fault stopped the raster's drawing.
-    void DrawShownView();
+    // of them when that is on, even after a fault stopped the raster's drawing. A scene of many
+    // grids and boxes shows its progress; cancelled, it leaves everything as `before` had it and
+    // returns false.
+    bool DrawShownView(const BeforeDrawing& before);
     // Draws the sharp picture of the last view drawn, or shows the raster when it is off.
     void DrawSharp();
     // Marks the current box's vertices over the view's picture when the last drawing held more
@@ -183,6 +209,11 @@ private:
     void StartFromField(QLineEdit* field);
 
     DrawnView drawn_;
+    bool cancelled_ = false; // the last drawing was cancelled
+    bool drawing_ = false;   // a drawing that shows its progress runs
+    QSize drawnPicture_;     // the picture's size when its last drawing ended
+    // The record of the lines shown, kept while a cancellable drawing replaces it.
+    std::unique_ptr<TDrawnPaths> heldDrawn_;
     std::function<bool()> mayExit_;
     SetWindow set_;
     WindowTexts drawnTexts_;

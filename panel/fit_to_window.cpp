@@ -32,6 +32,9 @@ TFitToWindow::TFitToWindow(TControl_Panel& panel, TDraw3D& view, QObject* parent
     note_->hide();
     // The picture takes the clicks and the wheel; the window, the keys.
     view.Image->installEventFilter(this);
+    // A size taken while a long drawing ran is drawn once that drawing is over.
+    connect(&panel, &TControl_Panel::DrawingEnded, this, &TFitToWindow::DrawPendingResize,
+            Qt::QueuedConnection);
 }
 
 bool TFitToWindow::IsOn() const {
@@ -147,8 +150,9 @@ void TFitToWindow::QueueRedraw() {
 }
 
 void TFitToWindow::DrawPendingResize() {
-    // A draw whose error box is open is not entered again; it queues this one when it ends.
-    if (!pending_ || drawing_)
+    // A draw whose error box is open is not entered again; it queues this one when it ends. Nor
+    // is a drawing that shows its progress, whose raster must keep its size; its end calls here.
+    if (!pending_ || drawing_ || (panel_ && panel_->Drawing()))
         return;
     pending_ = false;
     Redraw(false);

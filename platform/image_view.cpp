@@ -16,6 +16,24 @@ void ImageView::MarkForRepaint() {
     update();
 }
 
+void ImageView::HoldPicture() {
+    if (holding_)
+        return;
+    holding_ = true;
+    held_.Swap(picture_);
+    if (picture_.Width() != held_.Width() || picture_.Height() != held_.Height())
+        picture_.Reset(held_.Width(), held_.Height());
+}
+
+void ImageView::ReleasePicture(bool restore) {
+    if (!holding_)
+        return;
+    holding_ = false;
+    if (restore)
+        held_.Swap(picture_);
+    MarkForRepaint();
+}
+
 void ImageView::SetShowsSharp(bool shows) {
     if (shows == showsSharp_)
         return;
@@ -38,10 +56,11 @@ void ImageView::paintEvent(QPaintEvent*) {
     if (showsSharp_ && !sharp_.isNull()) {
         // Its device pixel ratio makes it cover the control pixel for device pixel.
         painter.drawImage(QPointF(0, 0), sharp_);
-    } else if (picture_.Width() > 0 && picture_.Height() > 0) {
+    } else if (const Raster& shown = holding_ ? held_ : picture_;
+               shown.Width() > 0 && shown.Height() > 0) {
         // Wraps the raster's own bytes: the painter reads them, nothing is copied beforehand.
-        const QImage image(picture_.Row(0), picture_.Width(), picture_.Height(),
-                           static_cast<qsizetype>(picture_.BytesPerLine()), QImage::Format_BGR888);
+        const QImage image(shown.Row(0), shown.Width(), shown.Height(),
+                           static_cast<qsizetype>(shown.BytesPerLine()), QImage::Format_BGR888);
         painter.drawImage(0, 0, image);
     }
     // A black square inside a white one shows on light and dark lines alike.

@@ -35,6 +35,14 @@ public:
     void SetMarks(const std::array<QPointF, kMaxMarks>& points, int count);
     int MarkCount() const { return markCount_; }
 
+    // While a drawing that may be cancelled runs, the screen keeps showing the picture from
+    // before it: HoldPicture moves that picture aside and gives the raster spare pixels of its
+    // size to draw on; ReleasePicture shows the raster again, with `restore` the held picture
+    // put back in it. The spare pixels are kept for the next drawing.
+    void HoldPicture();
+    void ReleasePicture(bool restore);
+    bool HoldsPicture() const { return holding_; }
+
     // Asks for one repaint however often it is called before the paint comes.
     void MarkForRepaint() override;
 
@@ -43,6 +51,8 @@ protected:
 
 private:
     Raster picture_;
+    Raster held_; // the picture shown while holding; the spare pixels otherwise
+    bool holding_ = false;
     Canvas canvas_{picture_, this};
     bool repaintPending_ = false;
     QImage sharp_;

@@ -1,6 +1,7 @@
 #include "raster.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -9,6 +10,13 @@ void Raster::Reset(int width, int height) {
     height_ = std::max(height, 0);
     stride_ = (static_cast<std::size_t>(width_) * 3 + 3) / 4 * 4;
     bytes_.assign(stride_ * static_cast<std::size_t>(height_), 0);
+}
+
+void Raster::Swap(Raster& other) noexcept {
+    std::swap(width_, other.width_);
+    std::swap(height_, other.height_);
+    std::swap(stride_, other.stride_);
+    bytes_.swap(other.bytes_);
 }
 
 } // namespace platform

@@ -13,6 +13,8 @@ public:
     // Discards the old pixels and makes an empty raster of the given size; negative sizes count
     // as 0. The new pixels are zero.
     void Reset(int width, int height);
+    // Trades pixels, size and all with `other`, copying nothing.
+    void Swap(Raster& other) noexcept;
 
     int Width() const { return width_; }
     int Height() const { return height_; }
