@@ -6,16 +6,20 @@
 #include "Graph3d_2005.h"
 
 namespace {
-constexpr int kShowAfterMs = 500;   // a drawing shorter than this shows no dialog
+int gShowAfterMs = 500;             // a drawing shorter than this shows no dialog
 constexpr qint64 kTellEveryMs = 20; // the dialog, and with it the windows, repaint this often
 } // namespace
+
+void TDrawingProgress::SetShowAfter(int milliseconds) {
+    gShowAfterMs = milliseconds;
+}
 
 TDrawingProgress::TDrawingProgress(TDraw3D& view, const QString& label, QWidget* parent)
     : view_(view),
       dialog_(label, QCoreApplication::translate("TDrawingProgress", "Cancel"), 0, 1, parent) {
     dialog_.setWindowTitle(QCoreApplication::translate("TDrawingProgress", "Drawing"));
     dialog_.setWindowModality(Qt::ApplicationModal);
-    dialog_.setMinimumDuration(kShowAfterMs);
+    dialog_.setMinimumDuration(gShowAfterMs);
     dialog_.setAutoReset(false);
     // Starts the dialog's clock: it shows itself once the drawing has run long enough.
     dialog_.setValue(0);

@@ -18,6 +18,9 @@ public:
     TDrawingProgress& operator=(const TDrawingProgress&) = delete;
 
     void Drawn(int done, int total) override;
+    // How long a drawing runs before its dialog shows, half a second unless set: a test sets 0,
+    // so that its drawing shows the dialog whatever the machine's speed.
+    static void SetShowAfter(int milliseconds);
     // The dialog, for a test to find and cancel.
     QProgressDialog& Dialog() { return dialog_; }
 

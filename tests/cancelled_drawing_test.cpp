@@ -6,6 +6,7 @@
 #include <QProgressDialog>
 #include <QUndoStack>
 
+#include "drawing_progress.h"
 #include "gesture_fixture.h"
 #include "scene_panel.h"
 
@@ -57,8 +58,8 @@ class CancelledDrawingTest : public GestureTest {
 protected:
     void SetUp() override {
         GestureTest::SetUp();
-        // The scene of the report, which drew for seconds: its drawing runs well past half a
-        // second also on a fast machine.
+        TDrawingProgress::SetShowAfter(0);
+        // The scene of the report, which drew for seconds.
         SceneShapes shapes = panel->Shapes();
         const SceneBox box = TakeScene(*panel, *Draw3D).boxes[0]; // its texts from the fields
         for (int b = 0; b < 10000; ++b)
@@ -76,6 +77,10 @@ protected:
         steps = gestures->Steps().count();
         index = gestures->Steps().index();
         paths = Draw3D->Drawn.PathCount();
+    }
+    void TearDown() override {
+        TDrawingProgress::SetShowAfter(500);
+        GestureTest::TearDown();
     }
 
     // Runs the action with the progress dialog cancelled as it shows, and checks that the view

@@ -35,6 +35,7 @@
 #include <unistd.h>
 
 #include "box_commands.h"
+#include "drawing_progress.h"
 #include "file_dialog.h"
 #include "number_text.h"
 #include "page_words.h"
@@ -309,6 +310,10 @@ private:
 // A large scene's picture saved at 4000 pixels drew for many seconds with no sign of life: its
 // drawing shows a dialog, whose Cancel writes nothing and leaves the old file as it was.
 TEST_F(ViewCommandsTest, ALongPictureSaveCancelledWritesNothing) {
+    // The dialog at once, whatever the machine's speed.
+    TDrawingProgress::SetShowAfter(0);
+    const std::shared_ptr<void> restore(nullptr,
+                                        [](void*) { TDrawingProgress::SetShowAfter(500); });
     SceneShapes shapes = panel->Shapes();
     for (int g = 0; g < 100; ++g)
         shapes.grids.push_back({TGridPlane::XY, QString::number(-3 - g % 10),
