@@ -13,8 +13,12 @@
 
 namespace {
 
-// An item's name as it reads, without its access key's mark.
+// An item's name as it reads, without its access key's mark; an item whose text changes (Undo
+// names the step it would undo) by the name it keeps.
 QString PlainText(const QAction& action) {
+    const QVariant name = action.property("commandName");
+    if (name.isValid())
+        return name.toString();
     QString text = action.text();
     text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
     text.remove(QLatin1Char('&'));
@@ -88,8 +92,8 @@ QString AboutText() {
                                                 "Draws the wire-frame of boxes in spherical and "
                                                 "other curvilinear projections, for teachers and "
                                                 "learners of perspective.\n\n"
-                                                "Licence: none has been chosen yet, and this copy "
-                                                "grants none.\n"
+                                                "Licence: not chosen yet. Ask the developers "
+                                                "before you share this copy.\n"
                                                 "Copyright 2026 The Spherebox developers.")
         .arg(QStringLiteral(SPHEREBOX_VERSION));
 }

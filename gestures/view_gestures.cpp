@@ -142,6 +142,9 @@ TViewGestures::TViewGestures(TControl_Panel& panel, TDraw3D& view)
     redoAction_->setObjectName(QStringLiteral("RedoViewAction"));
     redoAction_->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    // Their texts name the step they would take; lists of commands call them by these names.
+    undoAction_->setProperty("commandName", tr("Undo"));
+    redoAction_->setProperty("commandName", tr("Redo"));
     undoAction_->setEnabled(false);
     redoAction_->setEnabled(false);
     connect(&steps_, &QUndoStack::canUndoChanged, undoAction_, &QAction::setEnabled);

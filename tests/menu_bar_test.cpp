@@ -197,6 +197,16 @@ TEST_F(MenuBarTest, TheShortcutsWindowListsEveryKeyOfEveryAction) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->Table()->rowCount(), static_cast<int>(rows.size()));
     EXPECT_EQ(window->Table()->item(0, 0)->text(), rows[0].command);
+
+    // Undo is listed by its name, whatever step it would take back now.
+    QTest::keyClick(Draw3D, Qt::Key_Left);
+    const QAction* undo = bar->Menus()[1]->actions()[0];
+    ASSERT_NE(undo->text(), QStringLiteral("&Undo")) << "the turn gave Undo no step to name";
+    const std::vector<ShortcutRow> later = ShortcutRows(bar->Menus(), windowActions);
+    EXPECT_TRUE(std::any_of(later.begin(), later.end(), [](const ShortcutRow& row) {
+        return row.command == QStringLiteral("Edit > Undo") &&
+               row.keys.contains(QStringLiteral("Ctrl+Z"));
+    }));
 }
 
 // About names the program and its version, says what it is for and what licence it has.

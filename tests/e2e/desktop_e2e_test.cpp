@@ -1640,9 +1640,11 @@ TEST_F(ProgramTest, FitKeepsTheWholeWindowAndEscapeLeavesFullScreen) {
         full = WindowGeometry(viewId_);
         return full.size() == whole && NotePixels(Screenshot(), full) > 100;
     })) << "no note on the first full screen";
+    // The note goes at the key, or by itself a few seconds on, which a busy machine may reach
+    // first: that the key takes it is held headless, where no time can pass between.
     StrikeKey(QStringLiteral("shift"));
     EXPECT_TRUE(WaitUntil([&] { return NotePixels(Screenshot(), full) == 0; }))
-        << "a key left the note standing";
+        << "the note stayed over the picture";
     ExpectFittedWorkedExample(viewId_, whole, "keep-full-screen");
 
     StrikeKey(QStringLiteral("Escape"));
