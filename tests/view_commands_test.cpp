@@ -670,19 +670,27 @@ TEST_F(ViewCommandsTest, ChoicesTravelWithTheScene) {
 TEST_F(ViewCommandsTest, ShortcutsOpenTheDialogsInTheFolderLastUsed) {
     const QString chosen = FilePath("chosen.spherebox");
     QStringList shownFolders;
-    // A dialog already answered can still be the active modal widget for a pass or two of its
-    // event loop on a busy machine: each dialog counts once.
-    QPointer<QFileDialog> answered;
+    // Each dialog counts once, however many passes of its event loop show it. The name is typed
+    // into the dialog's field: selectFile() leaves a field that has the focus as it is, and on
+    // a busy machine the focus comes before the first pass, so that the dialog would take the
+    // empty field for its folder and stay open.
+    QPointer<QFileDialog> seen;
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible() || dialog == answered)
+        if (!dialog || !dialog->isVisible() || dialog == seen)
             return;
-        answered = dialog;
+        seen = dialog;
         shownFolders << dialog->directory().absolutePath();
         if (shownFolders.size() == 1) {
-            dialog->selectFile(chosen);
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name) {
+                ADD_FAILURE() << "the dialog has no field for the file's name";
+                dialog->reject();
+                return;
+            }
+            name->setText(chosen);
             QMetaObject::invokeMethod(dialog, "accept");
         } else {
             dialog->reject();
