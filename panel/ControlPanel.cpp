@@ -406,10 +406,19 @@ bool TControl_Panel::DrawShownView(const BeforeDrawing& before) {
         *heldDrawn_ = Draw3D->Drawn;
     image.HoldPicture();
     bool cancelled = false;
+    bool sharpDrawn = false;
     drawing_ = true;
     try {
         TDrawingProgress progress(*Draw3D, tr("Drawing the picture..."), Draw3D);
+        // The sharp picture, traced once more at the device pixels, is the drawing's second half
+        // under the same dialog: the old pictures stay until both are done, or both stay.
+        progress.BeginPart(0, sharp_.Traces(*Draw3D) ? 2 : 1);
         DrawPictureValues(*Draw3D, drawn_.values, true);
+        if (sharp_.Traces(*Draw3D)) {
+            progress.BeginPart(1, 2);
+            sharp_.Draw(*Draw3D, &drawn_.values, &progress);
+            sharpDrawn = true;
+        }
     } catch (const TDrawingCancelled&) {
         cancelled = true;
     } catch (...) {
@@ -435,7 +444,8 @@ bool TControl_Panel::DrawShownView(const BeforeDrawing& before) {
     }
     image.ReleasePicture(false);
     drawnPicture_ = size;
-    DrawSharp();
+    if (!sharpDrawn)
+        DrawSharp();
     MarkCurrentBox();
     return true;
 }

@@ -40,6 +40,11 @@ TDrawingProgress::~TDrawingProgress() {
     }
 }
 
+void TDrawingProgress::BeginPart(int part, int parts) {
+    parts_ = std::max(parts, 1);
+    part_ = std::clamp(part, 0, parts_ - 1);
+}
+
 // Between the told points the drawing goes on untouched; the dialog, once shown, runs the
 // event loop when told.
 void TDrawingProgress::Drawn(int done, int total) {
@@ -47,9 +52,11 @@ void TDrawingProgress::Drawn(int done, int total) {
     if (now - toldMs_ < kTellEveryMs)
         return;
     toldMs_ = now;
-    if (dialog_.maximum() != total)
-        dialog_.setMaximum(total);
-    dialog_.setValue(std::min(done, total - 1)); // the dialog closes at the end, not before
+    const int all = total * parts_;
+    if (dialog_.maximum() != all)
+        dialog_.setMaximum(all);
+    // The dialog closes at the end, not before.
+    dialog_.setValue(std::min(part_ * total + done, all - 1));
     if (dialog_.isVisible())
         QCoreApplication::processEvents();
     if (dialog_.wasCanceled())

@@ -19,6 +19,9 @@ public:
     TDrawingProgress& operator=(const TDrawingProgress&) = delete;
 
     void Drawn(int done, int total) override;
+    // The drawing comes in `parts` parts of about the same length, each told from the start,
+    // and the bar runs once over all of them: from here on the part `part` (0 the first) is told.
+    void BeginPart(int part, int parts);
     // How long a drawing runs before its dialog shows, half a second unless set: a test sets 0,
     // so that its drawing shows the dialog whatever the machine's speed.
     static void SetShowAfter(int milliseconds);
@@ -30,5 +33,7 @@ private:
     QProgressDialog dialog_;
     QElapsedTimer clock_;
     qint64 toldMs_ = 0; // when the dialog was last told
+    int part_ = 0;
+    int parts_ = 1;
     QPointer<QWidget> activeBefore_;
 };

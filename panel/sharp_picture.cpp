@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Graph3d_2005.h"
+#include "draw_progress.h"
 #include "drawing_painter.h"
 #include "error_box.h"
 #include "image_view.h"
@@ -28,7 +29,7 @@ int DevicePixels(int logical, double ratio) {
 
 const TPathRecord& TSharpPicture::TraceAtDevicePixels(const TDraw3D& shown,
                                                       const TPictureValues* values, int width,
-                                                      int height) {
+                                                      int height, TDrawProgress* progress) {
     if (!device_) {
         device_ = std::make_unique<TDraw3D>();
         whole_ = std::make_unique<TWholeDrawing>(device_->Drawn);
@@ -40,12 +41,34 @@ const TPathRecord& TSharpPicture::TraceAtDevicePixels(const TDraw3D& shown,
     device.ClearImage(255, 255, 255);
     // The raster's drawing has reported a fault already: here it only ends the drawing, and what
     // was traced up to it is shown, as on the raster. The names are painted with the lines.
-    if (values)
-        platform::CatchError([&] { DrawPictureValues(device, *values, false); });
+    if (values) {
+        bool cancelled = false;
+        device.Progress = progress;
+        platform::CatchError([&] {
+            try {
+                DrawPictureValues(device, *values, false);
+            } catch (const TDrawingCancelled&) {
+                cancelled = true;
+            }
+        });
+        device.Progress = nullptr;
+        if (cancelled)
+            throw TDrawingCancelled();
+    }
     return *whole_;
 }
 
-void TSharpPicture::Draw(TDraw3D& shown, const TPictureValues* values) {
+bool TSharpPicture::Traces(const TDraw3D& shown) const {
+    if (!on_)
+        return false;
+    const platform::ImageView& image = *shown.Image;
+    const double ratio = image.devicePixelRatioF();
+    return DevicePixels(image.width(), ratio) != shown.Image->Picture().Width() ||
+           DevicePixels(image.height(), ratio) != shown.Image->Picture().Height() ||
+           shown.Drawn.Overflowed();
+}
+
+void TSharpPicture::Draw(TDraw3D& shown, const TPictureValues* values, TDrawProgress* progress) {
     platform::ImageView& image = *shown.Image;
     if (!on_) {
         image.SetShowsSharp(false);
@@ -61,9 +84,14 @@ void TSharpPicture::Draw(TDraw3D& shown, const TPictureValues* values) {
     // At the raster's own size the raster's drawing is the one to paint: traced again, it would
     // come out the same, unless the raster's record had no room for every line.
     drawing_ = &shown.Drawn;
-    if (width != shown.Image->Picture().Width() || height != shown.Image->Picture().Height() ||
-        shown.Drawn.Overflowed()) {
-        drawing_ = &TraceAtDevicePixels(shown, values, width, height);
+    if (Traces(shown)) {
+        try {
+            drawing_ = &TraceAtDevicePixels(shown, values, width, height, progress);
+        } catch (const TDrawingCancelled&) {
+            // What the sharp picture shows was painted from a drawing that the tracing overwrote.
+            drawing_ = nullptr;
+            throw;
+        }
     } else {
         whole_.reset();
         device_.reset();

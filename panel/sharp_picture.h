@@ -8,6 +8,7 @@
 #include "picture_values.h"
 
 class TDraw3D;
+class TDrawProgress;
 class TPathRecord;
 class TWholeDrawing;
 
@@ -30,18 +31,22 @@ public:
     // On: draws `values` (or, without them, nothing: a white picture) with the shown view's
     // choices at the device pixels of its screen and shows it there. Off: shows the raster and
     // lets the sharp picture's memory go. A fault stops the drawing where it happened, as it does
-    // the raster's; nothing is thrown.
-    void Draw(TDraw3D& shown, const TPictureValues* values);
+    // the raster's; nothing is thrown. A tracing at the device pixels tells `progress`, and when
+    // that cancels it, the sharp picture shown stays as it was and TDrawingCancelled is thrown.
+    void Draw(TDraw3D& shown, const TPictureValues* values, TDrawProgress* progress = nullptr);
+    // Whether Draw would trace the shown view's drawing again, at the device pixels.
+    bool Traces(const TDraw3D& shown) const;
 
     // The drawing the sharp picture was last painted from: traced at the device pixels, or the
-    // raster's own where they are the raster's pixels; none while it is off.
+    // raster's own where they are the raster's pixels; none while it is off, or once a tracing
+    // was cancelled.
     const TPathRecord* Drawing() const { return drawing_; }
 
 private:
     // Draws `values` (or nothing) with the shown view's choices in a view of width x height
     // pixels kept for the purpose; returns its drawing.
     const TPathRecord& TraceAtDevicePixels(const TDraw3D& shown, const TPictureValues* values,
-                                           int width, int height);
+                                           int width, int height, TDrawProgress* progress);
 
     bool on_ = false;
     int lineWidth_ = kDevicePixel;

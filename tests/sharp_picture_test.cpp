@@ -3,9 +3,14 @@
 // antialiased, one device pixel wide unless a width is chosen.
 
 #include <QImage>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QTimer>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
+#include "drawing_progress.h"
 #include "panel_fixture.h"
 
 namespace {
@@ -232,4 +237,73 @@ TEST_F(SharpPictureTest, ADrawingOfMoreLinesThanTheRecordHoldsIsSharpWhole) {
     for (int p = sharp->PathCount() - 12; p < sharp->PathCount(); ++p)
         red += sharp->PathAt(p).color == 255 && sharp->PathAt(p).shape == 0;
     EXPECT_EQ(red, 12);
+}
+
+namespace {
+
+bool SameRaster(const platform::Raster& a, const platform::Raster& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+        return false;
+    for (int y = 0; y < a.Height(); ++y)
+        if (std::memcmp(a.Row(y), b.Row(y), static_cast<std::size_t>(a.Width()) * 3) != 0)
+            return false;
+    return true;
+}
+
+QStringList FieldTexts(const TControl_Panel& panel) {
+    QStringList texts;
+    for (const QLineEdit* field : panel.findChildren<QLineEdit*>())
+        texts << field->text();
+    return texts;
+}
+
+} // namespace
+
+// The sharp picture's tracing is the second half of a long drawing, under the same dialog: the
+// user who cancels once the raster is drawn, while the sharp picture is still traced, gets both
+// pictures and the texts as they were before.
+TEST_F(SharpPictureTest, ACancelWhileTheSharpPictureIsTracedKeepsThePicturesBefore) {
+    TDrawingProgress::SetShowAfter(0);
+    panel->SetSharp(true, TSharpPicture::kDevicePixel);
+    // Long enough to tell its progress many times over in each half, on any machine.
+    panel->SetShapes(WithOverfullGrids(WithOverfullGrids(WithOverfullGrids(panel->Shapes()))));
+    Type(panel->EditAlfa, QStringLiteral("40"));
+    ClickStart();
+    platform::Raster turned;
+    turned.Reset(Draw3D->Image->Picture().Width(), Draw3D->Image->Picture().Height());
+    for (int y = 0; y < turned.Height(); ++y)
+        std::memcpy(turned.Row(y), Draw3D->Image->Picture().Row(y),
+                    static_cast<std::size_t>(turned.Width()) * 3);
+    Type(panel->EditAlfa, QStringLiteral("30"));
+    ClickStart();
+    const QByteArray before = Picture();
+    const QImage sharpBefore = Sharp().copy();
+    ASSERT_TRUE(Draw3D->Image->ShowsSharp());
+
+    // Cancels the dialog once the raster holds the whole new picture.
+    bool cancelledAfterTheRaster = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QProgressDialog*>(widget);
+            if (dialog && dialog->isVisible() && !cancelledAfterTheRaster &&
+                SameRaster(Draw3D->Image->Picture(), turned)) {
+                cancelledAfterTheRaster = true;
+                dialog->cancel();
+            }
+        }
+    });
+    watch.start(2);
+    Type(panel->EditAlfa, QStringLiteral("40"));
+    const QStringList textsBefore = FieldTexts(*panel);
+    ClickStart();
+    watch.stop();
+    TDrawingProgress::SetShowAfter(500);
+
+    ASSERT_TRUE(cancelledAfterTheRaster) << "no dialog stood once the raster was drawn";
+    EXPECT_EQ(Picture(), before);
+    EXPECT_TRUE(Draw3D->Image->ShowsSharp());
+    EXPECT_EQ(Sharp(), sharpBefore);
+    EXPECT_EQ(FieldTexts(*panel), textsBefore);
+    EXPECT_TRUE(panel->DrawingCancelled());
 }
