@@ -682,7 +682,10 @@ TEST_F(ViewCommandsTest, ShortcutsOpenTheDialogsInTheFolderLastUsed) {
         answered = dialog;
         shownFolders << dialog->directory().absolutePath();
         if (shownFolders.size() == 1) {
-            dialog->selectFile(chosen);
+            // Typed, as the user does: selectFile leaves a name field that has the focus alone.
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_TRUE(name);
+            name->setText(chosen);
             QMetaObject::invokeMethod(dialog, "accept");
         } else {
             dialog->reject();
