@@ -112,8 +112,8 @@ std::optional<QString> Step(Scene& scene, int by) {
 
 } // namespace
 
-BoxCommands::BoxCommands(QMenu& menu, StepRecorder record, ColorAsker askColor, QObject* parent)
-    : QObject(parent), record_(std::move(record)), askColor_(std::move(askColor)) {
+BoxCommands::BoxCommands(QMenu& menu, StepDrawer draw, ColorAsker askColor, QObject* parent)
+    : QObject(parent), draw_(std::move(draw)), askColor_(std::move(askColor)) {
     menu_ = menu.addMenu(QStringLiteral("&Boxes"));
     add_ =
         platform::MakeWindowAction(QStringLiteral("&Add Box"), QKeySequence(Qt::Key_Insert), this);
@@ -159,7 +159,7 @@ void BoxCommands::ShowState() {
 }
 
 void BoxCommands::Change(const QString& step, const SceneChange& change) {
-    if (ChangeScene(step, change, record_))
+    if (ChangeScene(step, change, draw_))
         ShowState();
 }
 

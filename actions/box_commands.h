@@ -21,7 +21,7 @@ public:
     using ColorAsker = std::function<std::optional<QColor>(const QColor& now)>;
 
     // Adds the submenu to `menu` and the keys to the view window, which must exist.
-    BoxCommands(QMenu& menu, StepRecorder record, ColorAsker askColor, QObject* parent);
+    BoxCommands(QMenu& menu, StepDrawer draw, ColorAsker askColor, QObject* parent);
 
     QMenu* Menu() const { return menu_; }
     QAction* AddAction() const { return add_; }
@@ -49,6 +49,6 @@ private:
     QAction* next_ = nullptr;
     QAction* previous_ = nullptr;
     QAction* color_ = nullptr;
-    StepRecorder record_;
+    StepDrawer draw_;
     ColorAsker askColor_;
 };

@@ -9,8 +9,8 @@
 #include "scene_file.h"
 #include "window_action.h"
 
-GridCommands::GridCommands(QMenu& menu, StepRecorder record, GridEditor edit, QObject* parent)
-    : QObject(parent), record_(std::move(record)), editGrids_(std::move(edit)) {
+GridCommands::GridCommands(QMenu& menu, StepDrawer draw, GridEditor edit, QObject* parent)
+    : QObject(parent), draw_(std::move(draw)), editGrids_(std::move(edit)) {
     menu_ = menu.addMenu(QStringLiteral("Gri&ds"));
     floor_ = platform::MakeWindowAction(QStringLiteral("Add &Floor Grid"),
                                         QKeySequence(Qt::CTRL | Qt::Key_G), this);
@@ -48,7 +48,7 @@ void GridCommands::ShowState() {
 }
 
 void GridCommands::Change(const QString& step, const SceneChange& change) {
-    if (ChangeScene(step, change, record_))
+    if (ChangeScene(step, change, draw_))
         ShowState();
 }
 

@@ -21,7 +21,7 @@ public:
         std::function<std::optional<std::vector<SceneGrid>>(const std::vector<SceneGrid>& grids)>;
 
     // Adds the submenu to `menu` and the keys to the view window, which must exist.
-    GridCommands(QMenu& menu, StepRecorder record, GridEditor edit, QObject* parent);
+    GridCommands(QMenu& menu, StepDrawer draw, GridEditor edit, QObject* parent);
 
     QMenu* Menu() const { return menu_; }
     QAction* FloorAction() const { return floor_; }
@@ -42,6 +42,6 @@ private:
     QAction* walls_ = nullptr;
     QAction* edit_ = nullptr;
     QAction* remove_ = nullptr;
-    StepRecorder record_;
+    StepDrawer draw_;
     GridEditor editGrids_;
 };

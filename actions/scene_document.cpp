@@ -43,6 +43,12 @@ void SceneDocument::TakeAsClean(const QString& path) {
     ShowModified();
 }
 
+void SceneDocument::PutBack(const Kept& kept) {
+    clean_ = kept.clean;
+    path_ = kept.path;
+    ShowModified();
+}
+
 bool SceneDocument::MayDiscard() {
     if (!ask_ || !IsModified())
         return true;
@@ -92,9 +98,9 @@ QString SceneDocument::Title(const QString& title) const {
 }
 
 void SceneDocument::ShowModified() {
-    // Without the placeholder of a file's title the mark has nowhere to go.
-    if (!path_.isEmpty())
-        Draw3D->setWindowModified(IsModified());
+    // Without the placeholder of a file's title the mark has nowhere to go: none is set then, and
+    // one that an opening taken back had set goes.
+    Draw3D->setWindowModified(!path_.isEmpty() && IsModified());
 }
 
 bool SceneDocument::eventFilter(QObject* watched, QEvent* event) {

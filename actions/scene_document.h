@@ -30,6 +30,13 @@ public:
     bool IsModified() const;
     // The panel's scene now is the one of the file at `path`; empty: no file, as at start-up.
     void TakeAsClean(const QString& path);
+    // The file and the clean scene, as an opening that is taken back puts them back.
+    struct Kept {
+        Scene clean;
+        QString path;
+    };
+    Kept Keep() const { return {clean_, path_}; }
+    void PutBack(const Kept& kept);
 
     // Whether what the scene holds may go: it is clean, or the user saved it or chose to discard
     // its changes. Without an asker nothing is asked and it may always go.

@@ -353,23 +353,37 @@ bool ViewCommands::OpenScene(const QString& path, const SceneAdjustment& adjust)
             ShowError(*error);
             return false;
         }
+    const Scene before = TakeScene(*Control_Panel, *Draw3D);
+    const SceneDocument::Kept kept = document_->Keep();
     PutScene(*Control_Panel, *Draw3D, scene);
     // The scene as opened is the file's, clean; the panel's own texts have no file.
-    if (path.isEmpty())
-        document_->TakeAsClean({});
-    else
-        TakeFile(path);
+    document_->TakeAsClean(path);
     ShowChoices();
     Control_Panel->ShowPanel();
     // A step even when the drawing then fails: undo takes back an Open made by mistake.
-    RecordStep(QStringLiteral("Open Scene"));
-    Control_Panel->RunStart();
+    if (!DrawStep(QStringLiteral("Open Scene"), before,
+                  [this, &kept] { document_->PutBack(kept); }))
+        return false;
+    // Only a file that stays open is recent.
+    if (!path.isEmpty())
+        recent_->Add(path);
     return true;
 }
 
-void ViewCommands::RecordStep(const QString& step) {
+bool ViewCommands::DrawStep(const QString& step, const Scene& before,
+                            const std::function<void()>& putBack) {
     if (gestures_)
-        gestures_->Record(step);
+        gestures_->DrawStep(step);
+    else
+        Control_Panel->RunStart();
+    if (!Control_Panel->DrawingCancelled())
+        return true;
+    // The picture and what the drawing wrote are back already; the command's own changes follow.
+    PutScene(*Control_Panel, *Draw3D, before);
+    if (putBack)
+        putBack();
+    ShowChoices();
+    return false;
 }
 
 bool ViewCommands::SaveScene(const QString& path) {
@@ -529,13 +543,13 @@ void ViewCommands::AddChoices() {
     connect(wholeSphere_, &QAction::triggered, this, &ViewCommands::ChooseWholeSphere);
     menu_->addAction(wholeSphere_);
     boxes_ = new BoxCommands(
-        *menu_, [this](const QString& step) { RecordStep(step); },
+        *menu_, [this](const QString& step, const Scene& before) { return DrawStep(step, before); },
         [this](const QColor& now) {
             return AskColor(now, DialogParent(), QStringLiteral("Box Colour"));
         },
         this);
     grids_ = new GridCommands(
-        *menu_, [this](const QString& step) { RecordStep(step); },
+        *menu_, [this](const QString& step, const Scene& before) { return DrawStep(step, before); },
         [this](const std::vector<SceneGrid>& grids) -> std::optional<std::vector<SceneGrid>> {
             TGridDialog dialog(
                 grids, 0,
@@ -573,6 +587,7 @@ void ViewCommands::ShowChoices() {
 }
 
 void ViewCommands::ChooseFromMenu(const QString& step) {
+    const Scene scene = TakeScene(*Control_Panel, *Draw3D); // the marks have moved, the view not
     const TProjection before = Draw3D->Projection;
     for (const TProjection projection : kProjections)
         if (ProjectionAction(projection)->isChecked())
@@ -586,8 +601,7 @@ void ViewCommands::ChooseFromMenu(const QString& step) {
     Draw3D->Guides = guides_->isChecked();
     Draw3D->Labels = labels_->isChecked();
     ShowChoices();
-    RecordStep(step);
-    Control_Panel->RunStart();
+    DrawStep(step, scene);
 }
 
 void ViewCommands::ChooseDialValue(double value, bool continuing) {
@@ -600,9 +614,10 @@ void ViewCommands::ChooseDialValue(double value, bool continuing) {
     const QString step =
         projection == TProjection::Lens ? QStringLiteral("Lens k") : QStringLiteral("Panini d");
     if (!gestures_) {
+        const Scene before = TakeScene(*Control_Panel, *Draw3D);
         set(*Draw3D);
         ShowChoices();
-        Control_Panel->RunStart();
+        DrawStep(step, before);
         return;
     }
     if (!continuing || dialRun_ == 0)
@@ -635,6 +650,7 @@ void ViewCommands::ChooseWholeSphere() {
     }
     // As a gesture writes an edge: six significant digits, which the field shows whole; the top
     // edge is derived from them for the picture, as leaving a field derives it.
+    const Scene before = TakeScene(*Control_Panel, *Draw3D);
     const auto text = [](double value) {
         return QString::fromStdString(platform::RoundedText(value, 6));
     };
@@ -643,8 +659,7 @@ void ViewCommands::ChooseWholeSphere() {
     platform::WriteFieldText(*Control_Panel->EditY1, text(window->y1));
     if (!platform::Guarded([] { Control_Panel->SetY2(); }))
         return;
-    RecordStep(QStringLiteral("Whole Sphere"));
-    Control_Panel->RunStart();
+    DrawStep(QStringLiteral("Whole Sphere"), before);
 }
 
 QWidget* ViewCommands::DialogParent() const {

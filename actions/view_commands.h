@@ -148,8 +148,12 @@ private:
     // Writes the world window of the projection's whole image, for the eye's distance the panel
     // holds, into the window's fields and draws as Start does: one step.
     void ChooseWholeSphere();
-    // Records the texts and choices put in the panel and the view as a step named `step`.
-    void RecordStep(const QString& step);
+    // Records the texts and choices put in the panel and the view since they held `before` as a
+    // step named `step` and draws them as Start does. When the user cancels the drawing, puts
+    // `before` back, runs `putBack` for the rest the command changed, shows the choices so again
+    // and records nothing. Returns whether the change stays, drawn or failed.
+    bool DrawStep(const QString& step, const Scene& before,
+                  const std::function<void()>& putBack = {});
     QWidget* DialogParent() const;
 
     QAction* openScene_ = nullptr;

@@ -461,7 +461,10 @@ void TViewGestures::Walk(void (QUndoStack::*move)()) {
 void TViewGestures::Record(const QString& name) {
     if (inStep_ || !panel_)
         return;
-    const Scene now = Shown();
+    RecordScene(name, Shown());
+}
+
+void TViewGestures::RecordScene(const QString& name, const Scene& now) {
     if (now == shown_)
         return;
     // With Fit to Window the top edge follows the picture's size, as Start works it out: a
@@ -475,6 +478,23 @@ void TViewGestures::Record(const QString& name) {
     // Run 0: a gesture's step that follows never merges into this one.
     Push(new TViewStep(*panel_, *view_, memory_, name, shown_, now, 0));
     shown_ = now;
+}
+
+// The step holds the texts and choices as the command put them, before Start's drawing derived
+// anything from them; what the drawing then changed is Start's, as after any command.
+bool TViewGestures::DrawStep(const QString& name) {
+    if (inStep_ || !panel_)
+        return panel_ && panel_->RunStart();
+    inStep_ = true;
+    const Scene now = Shown();
+    const bool drew = panel_->RunStart();
+    inStep_ = false;
+    if (panel_->DrawingCancelled())
+        return false;
+    RecordScene(name, now);
+    if (drew)
+        Record(tr("Start"));
+    return drew;
 }
 
 // As RunStep, inside the error guards of Start: a failure shows its one box and the choice

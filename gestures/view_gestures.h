@@ -49,9 +49,13 @@ public:
     void DrawPendingDrag();
 
     // Makes the panel's texts and the view's choices, when they differ from those of the last
-    // step, a step of their own with this name. The panel's Start calls it once it has drawn;
-    // anything else that changes them calls it before drawing.
+    // step, a step of their own with this name. The panel's Start calls it once it has drawn.
     void Record(const QString& name);
+    // Records the texts and choices that a command has put in the panel and the view as a step
+    // with this name and draws them as Start does: a step even when the drawing fails, none when
+    // the user cancels it (the panel then tells DrawingCancelled). Returns whether the picture
+    // was drawn.
+    bool DrawStep(const QString& name);
 
     // A run of changes that merge into one step, numbered apart from every run before.
     int NewRun() { return ++lastRun_; }
@@ -90,6 +94,8 @@ private:
     // What the view shows now, as a scene, sharing the boxes and grids of the last step's
     // scene when they are equal.
     Scene Shown() const;
+    // Record for the texts and choices `now`, which the view may no longer show.
+    void RecordScene(const QString& name, const Scene& now);
     // Pushes the step and drops the oldest steps when the history is then beyond its limit.
     void Push(TViewStep* step);
     void KeepWithinLimit();

@@ -8,6 +8,7 @@
 
 #include "drawing_progress.h"
 #include "gesture_fixture.h"
+#include "progress_watch.h"
 #include "scene_panel.h"
 
 namespace {
@@ -19,40 +20,6 @@ QStringList FieldTexts(const TControl_Panel& panel) {
         texts << field->text();
     return texts;
 }
-
-// Watches for the progress dialog of a drawing: notes that it showed and what the view window
-// painted while it stood, and cancels it when told to.
-class ProgressWatch {
-public:
-    explicit ProgressWatch(bool cancel) : cancel_(cancel) {
-        poll_.setInterval(5);
-        QObject::connect(&poll_, &QTimer::timeout, [this] { Look(); });
-        poll_.start();
-    }
-    int Shown() const { return shown_; }
-    // The view window as it was painted while the dialog stood.
-    const QImage& Painted() const { return painted_; }
-
-private:
-    void Look() {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<QProgressDialog*>(widget);
-            if (!dialog || !dialog->isVisible() || dialog == seen_)
-                continue;
-            seen_ = dialog;
-            ++shown_;
-            painted_ = Draw3D->Image->grab().toImage();
-            if (cancel_)
-                dialog->cancel();
-        }
-    }
-
-    bool cancel_;
-    QTimer poll_;
-    QProgressDialog* seen_ = nullptr;
-    int shown_ = 0;
-    QImage painted_;
-};
 
 class CancelledDrawingTest : public GestureTest {
 protected:
