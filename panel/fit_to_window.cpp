@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QTimer>
 #include <optional>
 #include <string>
@@ -131,13 +132,23 @@ void TFitToWindow::FollowFooter(int previous) {
         return;
     if (on_)
         view_.setMinimumSize(kSmallestPicture + QSize(0, view_.StripsHeight()));
-    if (view_.windowState() & kLargeStates) {
+    if ((view_.windowState() & kLargeStates) || FillsScreenHeight()) {
         if (on_)
             QueueRedraw();
         return;
     }
     // A fitted picture keeps its size: the resize draws nothing new.
     view_.resize(view_.width(), view_.height() + change);
+}
+
+// A window the window manager keeps as tall as the screen allows, maximised vertically alone
+// among them (which Qt calls normal), gets no other height however it asks; and should the
+// manager not answer at all, the widget would take the size it asked for, never shown, with the
+// picture and the strips laid out past the visible bottom.
+bool TFitToWindow::FillsScreenHeight() const {
+    const QScreen* screen = view_.screen();
+    return screen && view_.isVisible() &&
+           view_.frameGeometry().height() >= screen->availableGeometry().height();
 }
 
 // However many resizes come before the next pass of the event loop, it draws once, at the latest

@@ -31,7 +31,7 @@ public:
     // The view window's strips above and below the picture (the menu bar, the footer) are
     // `previous` pixels high together no more but StripsHeight(): the window grows or shrinks by
     // the difference, so that the picture keeps its size; where it cannot, maximised or full
-    // screen, a fitted picture gives way to the strips.
+    // screen, or as tall as the screen allows, a fitted picture gives way to the strips.
     void FollowFooter(int previous);
 
     // Draws the picture at the client area's latest size, if a new size waits: what the event
@@ -53,6 +53,8 @@ private:
     // when the size changed unless `always`.
     void Redraw(bool always);
     void QueueRedraw();
+    // Whether the view window stands as tall as its screen's free area: no new height to ask for.
+    bool FillsScreenHeight() const;
     // Fit went off while the window was maximised or full screen: once the window manager has
     // made it normal and given its size from before back, it takes the fixed size where it
     // stands.

@@ -2,6 +2,7 @@
 // projections, without taking picture; the slider, its keys and [ and ] draw at once as Start
 // does, each movement one undo step; the title, scenes and Whole Sphere follow the number.
 #include <QLabel>
+#include <QScreen>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -395,6 +396,41 @@ TEST_F(LensDialTest, FitToWindowLeavesTheStripOut) {
     EXPECT_EQ(Draw3D->Image->Picture().Height(), 500);
     Key(Qt::Key_1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Draw3D->size() == QSize(500, 500); }));
+}
+
+// A window as tall as the screen lets it be, maximised vertically alone among them, gets no new
+// height from the window manager, which may not even answer: the window keeps its height and the
+// strip takes its rows from the picture, with Fit on or off, rather than lie past the visible
+// bottom of a window that only the program believed had grown.
+TEST_F(LensDialTest, AWindowAsTallAsTheScreenKeepsItsHeightForTheStrip) {
+    const int tall = Draw3D->screen()->availableGeometry().height();
+    for (const bool fit : {true, false}) {
+        SCOPED_TRACE(fit ? "Fit on" : "Fit off");
+        if (fit)
+            Key(Qt::Key_F);
+        Draw3D->resize(640, tall - (Draw3D->frameGeometry().height() - Draw3D->height()));
+        QCoreApplication::processEvents();
+        const QSize given = Draw3D->size();
+        ASSERT_GE(Draw3D->frameGeometry().height(), tall);
+        Key(Qt::Key_0);
+        ASSERT_GT(Draw3D->FooterHeight(), 0);
+        const int footer = Draw3D->FooterHeight();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !fit || Draw3D->Image->Picture().Height() == given.height() - footer; }));
+        EXPECT_EQ(Draw3D->size(), given);
+        EXPECT_EQ(dial->Strip()->geometry(),
+                  QRect(0, given.height() - footer, given.width(), footer));
+        if (fit)
+            EXPECT_EQ(Draw3D->Image->geometry(), QRect(0, 0, 640, given.height() - footer));
+        else
+            EXPECT_EQ(Draw3D->Image->geometry(), QRect(1, 1, 500, 500));
+        Key(Qt::Key_1);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !fit || Draw3D->Image->Picture().Height() == given.height(); }));
+        EXPECT_EQ(Draw3D->size(), given);
+        if (fit)
+            Key(Qt::Key_F);
+    }
 }
 
 // The keys as the window system hands them over: to the widget that has the keyboard focus in
