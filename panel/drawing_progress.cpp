@@ -1,6 +1,8 @@
 #include "drawing_progress.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QPointer>
 #include <algorithm>
 
 #include "Graph3d_2005.h"
@@ -24,11 +26,18 @@ TDrawingProgress::TDrawingProgress(TDraw3D& view, const QString& label, QWidget*
     // Starts the dialog's clock: it shows itself once the drawing has run long enough.
     dialog_.setValue(0);
     clock_.start();
+    activeBefore_ = QApplication::activeWindow();
     view_.Progress = this;
 }
 
 TDrawingProgress::~TDrawingProgress() {
     view_.Progress = nullptr;
+    // The keys go back to the window that had them before the dialog took them.
+    if (dialog_.isVisible()) {
+        dialog_.hide();
+        if (activeBefore_ && activeBefore_->isVisible())
+            activeBefore_->activateWindow();
+    }
 }
 
 // Between the told points the drawing goes on untouched; the dialog, once shown, runs the

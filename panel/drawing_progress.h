@@ -3,6 +3,7 @@
 // second. Meanwhile the windows keep repainting, and input goes to the dialog alone.
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QProgressDialog>
 
 #include "draw_progress.h"
@@ -29,4 +30,5 @@ private:
     QProgressDialog dialog_;
     QElapsedTimer clock_;
     qint64 toldMs_ = 0; // when the dialog was last told
+    QPointer<QWidget> activeBefore_;
 };

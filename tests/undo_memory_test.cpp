@@ -2,6 +2,7 @@
 // oldest steps go once the history holds more than its limit.
 #include <QAction>
 
+#include "drawing_progress.h"
 #include "gesture_fixture.h"
 #include "scene_panel.h"
 #include "step_memory.h"
@@ -40,6 +41,16 @@ constexpr std::size_t kStepBytes = sizeof(TViewStep) + 4096;
 
 class UndoMemoryTest : public GestureTest {
 protected:
+    // The progress of these scenes' drawings shows at once, as on a busy machine where they take
+    // long: the keys must come back to the view window after each.
+    void SetUp() override {
+        GestureTest::SetUp();
+        TDrawingProgress::SetShowAfter(0);
+    }
+    void TearDown() override {
+        TDrawingProgress::SetShowAfter(500);
+        GestureTest::TearDown();
+    }
     Scene Now() { return TakeScene(*panel, *Draw3D); }
     // A view step as Start makes one after drawing: new texts in the fields, then recorded.
     void TypedStep(int i) {
@@ -53,11 +64,17 @@ protected:
     void ExpectWalkBack(const std::vector<Scene>& scenes, std::size_t count) {
         ASSERT_GT(scenes.size(), count);
         const std::size_t last = scenes.size() - 1;
+        // After each drawing's dialog the keys come back to the view window.
+        const auto viewActive = [] {
+            return QTest::qWaitFor([] { return QApplication::activeWindow() == Draw3D; });
+        };
         for (std::size_t back = 1; back <= count; ++back) {
+            ASSERT_TRUE(viewActive()) << "the keys are not the view window's after " << back;
             Key(Qt::Key_Z, Qt::ControlModifier);
             EXPECT_TRUE(Now() == scenes[last - back]) << "undone " << back << " steps";
         }
         for (std::size_t back = count; back-- > 0;) {
+            ASSERT_TRUE(viewActive()) << "the keys are not the view window's";
             Key(Qt::Key_Y, Qt::ControlModifier);
             EXPECT_TRUE(Now() == scenes[last - back]) << "redone to " << back << " steps back";
         }
@@ -68,6 +85,8 @@ protected:
 TEST_F(UndoMemoryTest, ViewStepsOfATenThousandBoxSceneHoldItsBoxesOnce) {
     panel->SetShapes(Block(10000));
     ClickStart();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == Draw3D; }))
+        << "the keys are not the view window's after the first drawing";
     const std::size_t scene = SceneBytes(Now());
     ASSERT_GT(scene, 10000 * sizeof(SceneBox));
     EXPECT_LE(gestures->HistoryBytes(), scene + SceneBytes(Scene()) + kStepBytes);
@@ -75,9 +94,12 @@ TEST_F(UndoMemoryTest, ViewStepsOfATenThousandBoxSceneHoldItsBoxesOnce) {
     std::vector<Scene> scenes = {Now()};
     for (int i = 1; i <= 1200; ++i) {
         // A turn by the arrow key now and then, the step a gesture makes; the rest typed.
-        if (i % 60 == 0)
+        if (i % 60 == 0) {
             ASSERT_TRUE(SendKey(Qt::Key_Left));
-        else
+            // As between a user's keys, the event loop runs: the keys come back to the view.
+            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == Draw3D; }))
+                << "after the turn of step " << i;
+        } else
             TypedStep(i);
         scenes.push_back(Now());
     }
