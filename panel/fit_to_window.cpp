@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -63,6 +65,7 @@ void TFitToWindow::SetOn(bool on) {
             largeSize_ = view_.size();
             view_.setWindowState(view_.windowState() & ~kLargeStates);
         } else {
+            lentRows_ = 0;
             view_.resize(TDraw3D::kFixedSide, TDraw3D::kFixedSide + view_.StripsHeight());
         }
         view_.SetFitsWindow(false);
@@ -121,6 +124,7 @@ void TFitToWindow::FollowRestore() {
     if (window_->size() == largeSize_)
         return;
     restoring_ = false;
+    lentRows_ = 0;
     const QSize fixed(TDraw3D::kFixedSide, TDraw3D::kFixedSide + view_.StripsHeight());
     if (window_->size() != fixed)
         window_->resize(fixed);
@@ -132,23 +136,40 @@ void TFitToWindow::FollowFooter(int previous) {
         return;
     if (on_)
         view_.setMinimumSize(kSmallestPicture + QSize(0, view_.StripsHeight()));
-    if ((view_.windowState() & kLargeStates) || FillsScreenHeight()) {
+    if (view_.windowState() & kLargeStates) {
+        if (on_)
+            QueueRedraw();
+        return;
+    }
+    // Rows the screen has no room for are lent by the picture; strips that go give them back
+    // before the window shrinks, so that it comes back to the height it had.
+    int growth = change;
+    if (change > 0) {
+        growth = std::min(change, RoomToGrow());
+        lentRows_ += change - growth;
+    } else {
+        const int returned = std::min(-change, lentRows_);
+        lentRows_ -= returned;
+        growth += returned;
+    }
+    if (growth == 0) {
         if (on_)
             QueueRedraw();
         return;
     }
     // A fitted picture keeps its size: the resize draws nothing new.
-    view_.resize(view_.width(), view_.height() + change);
+    view_.resize(view_.width(), view_.height() + growth);
 }
 
-// A window the window manager keeps as tall as the screen allows, maximised vertically alone
-// among them (which Qt calls normal), gets no other height however it asks; and should the
-// manager not answer at all, the widget would take the size it asked for, never shown, with the
+// A window manager may move a window that grows past the screen's bottom up, but it need not
+// make it shorter, nor answer at all when it keeps the height, maximised vertically alone (which
+// Qt calls normal): the widget would then take the height it asked for, never shown, with the
 // picture and the strips laid out past the visible bottom.
-bool TFitToWindow::FillsScreenHeight() const {
+int TFitToWindow::RoomToGrow() const {
     const QScreen* screen = view_.screen();
-    return screen && view_.isVisible() &&
-           view_.frameGeometry().height() >= screen->availableGeometry().height();
+    if (!screen || !view_.isVisible())
+        return std::numeric_limits<int>::max();
+    return std::max(0, screen->availableGeometry().height() - view_.frameGeometry().height());
 }
 
 // However many resizes come before the next pass of the event loop, it draws once, at the latest
