@@ -2,7 +2,10 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QTimer>
+#include <algorithm>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -62,6 +65,7 @@ void TFitToWindow::SetOn(bool on) {
             largeSize_ = view_.size();
             view_.setWindowState(view_.windowState() & ~kLargeStates);
         } else {
+            lentRows_ = 0;
             view_.resize(TDraw3D::kFixedSide, TDraw3D::kFixedSide + view_.StripsHeight());
         }
         view_.SetFitsWindow(false);
@@ -120,6 +124,7 @@ void TFitToWindow::FollowRestore() {
     if (window_->size() == largeSize_)
         return;
     restoring_ = false;
+    lentRows_ = 0;
     const QSize fixed(TDraw3D::kFixedSide, TDraw3D::kFixedSide + view_.StripsHeight());
     if (window_->size() != fixed)
         window_->resize(fixed);
@@ -136,8 +141,35 @@ void TFitToWindow::FollowFooter(int previous) {
             QueueRedraw();
         return;
     }
+    // Rows the screen has no room for are lent by the picture; strips that go give them back
+    // before the window shrinks, so that it comes back to the height it had.
+    int growth = change;
+    if (change > 0) {
+        growth = std::min(change, RoomToGrow());
+        lentRows_ += change - growth;
+    } else {
+        const int returned = std::min(-change, lentRows_);
+        lentRows_ -= returned;
+        growth += returned;
+    }
+    if (growth == 0) {
+        if (on_)
+            QueueRedraw();
+        return;
+    }
     // A fitted picture keeps its size: the resize draws nothing new.
-    view_.resize(view_.width(), view_.height() + change);
+    view_.resize(view_.width(), view_.height() + growth);
+}
+
+// A window manager may move a window that grows past the screen's bottom up, but it need not
+// make it shorter, nor answer at all when it keeps the height, maximised vertically alone (which
+// Qt calls normal): the widget would then take the height it asked for, never shown, with the
+// picture and the strips laid out past the visible bottom.
+int TFitToWindow::RoomToGrow() const {
+    const QScreen* screen = view_.screen();
+    if (!screen || !view_.isVisible())
+        return std::numeric_limits<int>::max();
+    return std::max(0, screen->availableGeometry().height() - view_.frameGeometry().height());
 }
 
 // However many resizes come before the next pass of the event loop, it draws once, at the latest

@@ -31,7 +31,8 @@ public:
     // The view window's strips above and below the picture (the menu bar, the footer) are
     // `previous` pixels high together no more but StripsHeight(): the window grows or shrinks by
     // the difference, so that the picture keeps its size; where it cannot, maximised or full
-    // screen, a fitted picture gives way to the strips.
+    // screen, or beyond the height the screen allows, a fitted picture gives way to the strips,
+    // and takes those rows back first when they go.
     void FollowFooter(int previous);
 
     // Draws the picture at the client area's latest size, if a new size waits: what the event
@@ -53,6 +54,8 @@ private:
     // when the size changed unless `always`.
     void Redraw(bool always);
     void QueueRedraw();
+    // How many rows the view window can grow by and still stand within its screen's free area.
+    int RoomToGrow() const;
     // Fit went off while the window was maximised or full screen: once the window manager has
     // made it normal and given its size from before back, it takes the fixed size where it
     // stands.
@@ -74,6 +77,7 @@ private:
     bool failureShown_ = false; // a draw at a new size failed and said so; quiet until one works
     bool restoring_ = false;    // Fit went off: the window takes 500 x 500 once it is normal
     QSize largeSize_;           // the window's last size while maximised or full screen
+    int lentRows_ = 0;          // rows of the strips that the window had no room to grow by
     QPointer<QLabel> note_;     // the window's child, gone before the window's last events
     bool noteSaid_ = false;     // this run has said how to leave full screen
 };

@@ -2,6 +2,7 @@
 // projections, without taking picture; the slider, its keys and [ and ] draw at once as Start
 // does, each movement one undo step; the title, scenes and Whole Sphere follow the number.
 #include <QLabel>
+#include <QScreen>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -395,6 +396,53 @@ TEST_F(LensDialTest, FitToWindowLeavesTheStripOut) {
     EXPECT_EQ(Draw3D->Image->Picture().Height(), 500);
     Key(Qt::Key_1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Draw3D->size() == QSize(500, 500); }));
+}
+
+// A window manager need not let a window grow past the height the screen allows, nor answer at
+// all when it keeps the height, as for a window maximised vertically alone among them: the window
+// grows by what room there is, the strip takes the rest of its rows from the picture (a fitted
+// one gives way; the fixed one lies under it), and gives them back before the window shrinks, so
+// that the window comes back to the height it had. With room to spare the window grows by the
+// whole strip.
+TEST_F(LensDialTest, AWindowGrowsForTheStripNoTallerThanTheScreenAllows) {
+    const int tall = Draw3D->screen()->availableGeometry().height();
+    for (const bool fit : {true, false})
+        for (const int room : {0, 1, 10, 200}) {
+            SCOPED_TRACE(testing::Message()
+                         << (fit ? "Fit on" : "Fit off") << ", room for " << room << " rows");
+            if (fit)
+                Key(Qt::Key_F);
+            const int frame = Draw3D->frameGeometry().height() - Draw3D->height();
+            Draw3D->resize(640, tall - room - frame);
+            QCoreApplication::processEvents();
+            const QSize given = Draw3D->size();
+            ASSERT_EQ(Draw3D->frameGeometry().height() + room, tall);
+            Key(Qt::Key_0);
+            const int footer = Draw3D->FooterHeight();
+            ASSERT_GT(footer, 0);
+            ASSERT_LT(footer, 200);
+            const int height = given.height() + std::min(room, footer);
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                return Draw3D->height() == height &&
+                       (!fit || Draw3D->Image->Picture().Height() == height - footer);
+            })) << "the window is "
+                << Draw3D->height() << " high, the picture " << Draw3D->Image->Picture().Height();
+            EXPECT_LE(Draw3D->frameGeometry().height(), tall);
+            EXPECT_EQ(Draw3D->width(), 640);
+            EXPECT_EQ(dial->Strip()->geometry(), QRect(0, height - footer, 640, footer));
+            EXPECT_EQ(Draw3D->Image->geometry(),
+                      fit ? QRect(0, 0, 640, height - footer) : QRect(1, 1, 500, 500));
+            Key(Qt::Key_1);
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                return Draw3D->size() == given &&
+                       (!fit || Draw3D->Image->Picture().Height() == given.height());
+            })) << "the window is "
+                << Draw3D->height() << " high, the picture " << Draw3D->Image->Picture().Height();
+            EXPECT_EQ(Draw3D->Image->geometry(),
+                      fit ? QRect(QPoint(0, 0), given) : QRect(1, 1, 500, 500));
+            if (fit)
+                Key(Qt::Key_F);
+        }
 }
 
 // The keys as the window system hands them over: to the widget that has the keyboard focus in

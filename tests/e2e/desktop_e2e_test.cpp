@@ -962,13 +962,21 @@ Strays ClientPixelsOtherThan(const QImage& screen, const QRect& client,
     return strays;
 }
 
+// The world window's width and height, the start-up 11 x 11 fitted to a picture of this size:
+// scaled by one factor about its centre so that it fills the picture along one direction and
+// lies whole within it.
+QSizeF FittedWindow(QSize picture) {
+    const double perPixel = std::max(11.0 / picture.width(), 11.0 / picture.height());
+    return QSizeF(perPixel * picture.width(), perPixel * picture.height());
+}
+
 // Where the worked example's samples lie on a picture fitted to a client area of this size in
-// logical pixels: the start-up window, 11 x 11 about (1.5, -1.5), scaled by one factor about its
-// centre so that it fills the picture along one direction and lies whole within it. Only the
-// samples the picture shows, a few pixels in from its edges, are given.
-std::vector<QPointF> FittedSamples(QSize picture) {
+// logical pixels, from a world window of the size `set` about the start-up window's centre
+// (1.5, -1.5), the start-up 11 x 11 itself unless told. Only the samples the picture shows, a few
+// pixels in from its edges, are given.
+std::vector<QPointF> FittedSamples(QSize picture, QSizeF set = QSizeF(11, 11)) {
     const double width = picture.width(), height = picture.height();
-    const double perPixel = std::max(11 / width, 11 / height);
+    const double perPixel = std::max(set.width() / width, set.height() / height);
     const double left = 1.5 - perPixel * width / 2, top = -1.5 + perPixel * height / 2;
     std::vector<QPointF> samples;
     for (const QPoint& p : WorkedExampleSamples()) {
@@ -1663,6 +1671,307 @@ TEST_F(ProgramTest, FitKeepsTheWholeWindowAndEscapeLeavesFullScreen) {
     EXPECT_EQ(NotePixels(screen, QRect(QPoint(0, 0), whole)), 0) << "the note came again";
     StrikeKey(QStringLiteral("Escape"));
     EXPECT_TRUE(WaitUntil([&] { return WindowGeometry(viewId_).size() == given; }));
+    StrikeKey(QStringLiteral("ctrl+q"));
+    ExpectEndDiscardingChanges("Ctrl+Q");
+}
+
+// Middle-clicks a framed window's maximise button, which maximises it vertically alone under
+// openbox; its default theme puts the close button at the frame's right, the maximise button
+// next to it, each 16 pixels wide.
+void MiddleClickMaximiseButton(const QString& id) {
+    const QRect client = WindowGeometry(id);
+    const QMargins frame = FrameExtents(id);
+    const QPoint at(client.right() + 1 + frame.right() - 27, client.top() - frame.top() / 2);
+    Xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+             QStringLiteral("mousedown"), QStringLiteral("2"), QStringLiteral("sleep"),
+             QStringLiteral("0.08"), QStringLiteral("mouseup"), QStringLiteral("2")});
+}
+
+// The last `rows` rows of a client area on the screen.
+QImage BottomRows(const QImage& screen, const QRect& client, int rows) {
+    return screen.copy(QRect(client.left(), client.bottom() + 1 - rows, client.width(), rows));
+}
+
+// Where a picture on the screen is white and where not, each pixel white or black: the shape of
+// a strip's slider, label and ticks, whatever colours the window's being active or hovered gives
+// them.
+QImage WhiteOrNot(const QImage& shot) {
+    QImage shape(shot.size(), QImage::Format_RGB32);
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            shape.setPixel(x, y, shot.pixel(x, y) == kWhite ? kWhite : kBlack);
+    return shape;
+}
+
+// How many columns from a strip's left its shape is compared on: the menu bar's names, and the
+// dial's label with its slider's left end, whose handle stands further right at the values tried
+// here; the rest stretches with the window's width.
+constexpr int kShapeColumns = 400;
+
+// Whether two shots of a strip, which may differ in width, show the same shape at the same place.
+bool SameShape(const QImage& a, const QImage& b) {
+    if (a.isNull() || a.height() != b.height())
+        return false;
+    const QRect left(0, 0, std::min({a.width(), b.width(), kShapeColumns}), a.height());
+    return WhiteOrNot(a.copy(left)) == WhiteOrNot(b.copy(left));
+}
+
+// A window maximised vertically alone, which Qt calls normal, keeps its height when the lens
+// dial's strip comes: the strip takes the client area's last rows and the fitted picture the
+// rest, to its last row, rather than a height the window manager never gave.
+TEST_F(ProgramTest, VerticallyMaximisedTheStripAndThePictureFillTheClientArea) {
+    if (!UnderWindowManager())
+        GTEST_SKIP() << "only a window manager maximises a window";
+    Click(kStartButton);
+    ExpectWorkedExample("tall-before");
+    FocusView();
+    EXPECT_TRUE(WaitUntil([&] { return ActiveWindow() == viewId_; }))
+        << "the active window is " << ActiveWindow().toStdString();
+    StrikeKey(QStringLiteral("f"));
+    gPictureOrigin = WindowGeometry(viewId_).topLeft();
+    ExpectWorkedExample("tall-fit-on");
+    Xdotool({QStringLiteral("windowsize"), viewId_, QStringLiteral("900"), QStringLiteral("600")});
+    ExpectFittedWorkedExample(viewId_, QSize(900, 600), "tall-900x600");
+
+    // The strip as it looks under a picture 900 pixels wide, and its height, from the window
+    // that grows by it.
+    StrikeKey(QStringLiteral("3"));
+    StrikeKey(QStringLiteral("0"));
+    ExpectLensTitle(viewId_, "0");
+    QRect grown;
+    QImage strip;
+    ASSERT_TRUE(WaitUntil([&] {
+        grown = WindowGeometry(viewId_);
+        if (grown.height() <= 600)
+            return false;
+        const QImage screen = Screenshot();
+        if (screen.isNull() || WindowGeometry(viewId_) != grown)
+            return false;
+        strip = BottomRows(screen, grown, grown.height() - 600);
+        return ClientPixelsOtherThan(screen, QRect(grown.topLeft(), QSize(900, 600)),
+                                     {kWhite, kRed})
+                       .count == 0 &&
+               ClientPixelsOtherThan(strip, strip.rect(), {kWhite, kRed}).count > 0;
+    })) << "the window did not grow by the dial's strip";
+    StrikeKey(QStringLiteral("1"));
+    EXPECT_TRUE(WaitUntil([&] { return WindowGeometry(viewId_).height() == 600; }))
+        << "the window kept the dial's strip";
+
+    MiddleClickMaximiseButton(viewId_);
+    QRect tall;
+    EXPECT_TRUE(WaitUntil([&] {
+        const QByteArray state = WindowProperty(viewId_, "_NET_WM_STATE");
+        tall = WindowGeometry(viewId_);
+        return state.contains("_NET_WM_STATE_MAXIMIZED_VERT") &&
+               !state.contains("_NET_WM_STATE_MAXIMIZED_HORZ") &&
+               tall.height() == MaximisedClient(viewId_).height() && tall.width() == 900;
+    })) << "not maximised vertically: "
+        << WindowProperty(viewId_, "_NET_WM_STATE").toStdString();
+
+    EXPECT_TRUE(WaitUntil([&] { return ActiveWindow() == viewId_; }))
+        << "the active window is " << ActiveWindow().toStdString();
+    StrikeKey(QStringLiteral("3"));
+    StrikeKey(QStringLiteral("0"));
+    ExpectLensTitle(viewId_, "0");
+    const QRect picture(tall.topLeft(), QSize(tall.width(), tall.height() - strip.height()));
+    QImage screen;
+    bool stripShown = false;
+    Strays strays;
+    EXPECT_TRUE(WaitUntil([&] {
+        screen = Screenshot();
+        if (screen.isNull() || WindowGeometry(viewId_) != tall)
+            return false;
+        stripShown = SameShape(BottomRows(screen, tall, strip.height()), strip);
+        strays = ClientPixelsOtherThan(screen, picture, {kWhite, kRed});
+        return stripShown && strays.count == 0 && PixelsOf(screen.copy(picture), kRed) > 0;
+    })) << "client area "
+        << WindowGeometry(viewId_).width() << " x " << WindowGeometry(viewId_).height()
+        << (stripShown ? "" : ": no strip at its bottom")
+        << "; in the picture neither white nor red: " << Describe(strays);
+    if (HasFailure())
+        KeepScreenshot(screen, "tall-strip");
+    StrikeKey(QStringLiteral("ctrl+q"));
+    ExpectEndDiscardingChanges("Ctrl+Q");
+}
+
+// The strips a fitted view window shows above and below its picture: the menu bar's rows at the
+// top and the lens dial's at the bottom, each as a shot of it taken where the window had room for
+// it, or none.
+struct Strips {
+    QImage bar;
+    QImage dial;
+};
+
+// Waits until the view window's client area is `client` and shows the strips at its first and
+// last rows and the fitted picture between, white and red to its last row with some red.
+void ExpectStripsAndPicture(const QString& viewId, const QRect& client, const Strips& strips,
+                            const char* when) {
+    const int bar = strips.bar.height(), dial = strips.dial.height();
+    const QRect picture = client.adjusted(0, bar, 0, -dial);
+    QImage screen;
+    QRect shown;
+    bool barShown = false, dialShown = false;
+    Strays strays;
+    int red = 0;
+    const bool laidOut = WaitUntil([&] {
+        shown = WindowGeometry(viewId);
+        if (shown != client)
+            return false;
+        screen = Screenshot();
+        if (screen.isNull() || WindowGeometry(viewId) != client)
+            return false;
+        barShown =
+            bar == 0 ||
+            SameShape(screen.copy(QRect(client.topLeft(), QSize(client.width(), bar))), strips.bar);
+        dialShown = dial == 0 || SameShape(BottomRows(screen, client, dial), strips.dial);
+        strays = ClientPixelsOtherThan(screen, picture, {kWhite, kRed});
+        red = PixelsOf(screen.copy(picture), kRed);
+        return barShown && dialShown && strays.count == 0 && red > 0;
+    });
+    const std::string place = shown == client ? std::string()
+                                              : QStringLiteral(", not %1 x %2 at %3")
+                                                    .arg(client.width())
+                                                    .arg(client.height())
+                                                    .arg(PointText(client.topLeft()))
+                                                    .toStdString();
+    EXPECT_TRUE(laidOut) << when << ": client area " << shown.width() << " x " << shown.height()
+                         << " at " << PointText(shown.topLeft()).toStdString() << place
+                         << (barShown ? "" : "; no menu bar at its top")
+                         << (dialShown ? "" : "; no dial's strip at its bottom")
+                         << "; in the picture neither white nor red: " << Describe(strays)
+                         << "; red pixels: " << red;
+    if (!laidOut)
+        KeepScreenshot(screen, when);
+}
+
+// Whatever size the window manager gives, the strips and the fitted picture share the client
+// area to its last row: maximised, the menu bar and the dial's strips come and go over a picture
+// that fills the rest; a window at an odd size a few rows short of the screen's height grows by
+// those rows alone for the dial's strip, which takes the rest from the picture, and comes back to
+// its size when the strip goes.
+TEST_F(ProgramTest, TheStripsAndThePictureShareTheClientAreaAtAnySizeTheWindowManagerGives) {
+    if (!UnderWindowManager())
+        GTEST_SKIP() << "only a window manager maximises a window";
+    Click(kStartButton);
+    ExpectWorkedExample("share-before");
+    FocusView();
+    EXPECT_TRUE(WaitUntil([&] { return ActiveWindow() == viewId_; }))
+        << "the active window is " << ActiveWindow().toStdString();
+    StrikeKey(QStringLiteral("f"));
+    gPictureOrigin = WindowGeometry(viewId_).topLeft();
+    ExpectWorkedExample("share-fit-on");
+
+    // Where the window has room below for the strips, each strip's look, and its height from the
+    // window that grows by it; the picture keeps its size, and so its world window.
+    const QRect large = MaximisedClient(viewId_);
+    ASSERT_FALSE(large.isEmpty()) << "no work area";
+    const QString width = QString::number(large.width());
+    Xdotool({QStringLiteral("windowsize"), viewId_, width, QStringLiteral("500")});
+    const QRect roomy =
+        ExpectFittedWorkedExample(viewId_, QSize(large.width(), 500), "share-roomy");
+    // The strip that `key` brings, at the bottom, or the menu bar at the top.
+    const auto grownBy = [&](const char* key, bool top) {
+        StrikeKey(QLatin1String(key));
+        QImage strip;
+        WaitUntil([&] {
+            const QRect grown = WindowGeometry(viewId_);
+            if (grown.height() <= 500)
+                return false;
+            const QImage screen = Screenshot();
+            if (screen.isNull() || WindowGeometry(viewId_) != grown)
+                return false;
+            const int rows = grown.height() - 500;
+            strip = top ? screen.copy(QRect(grown.topLeft(), QSize(grown.width(), rows)))
+                        : BottomRows(screen, grown, rows);
+            const QRect picture = grown.adjusted(0, top ? rows : 0, 0, top ? 0 : -rows);
+            return ClientPixelsOtherThan(screen, picture, {kWhite, kRed}).count == 0 &&
+                   ClientPixelsOtherThan(strip, strip.rect(), {kWhite, kRed}).count > 0;
+        });
+        EXPECT_FALSE(strip.isNull()) << key << " grew the window by no strip";
+        return strip;
+    };
+    const QImage bar = grownBy("ctrl+m", true);
+    StrikeKey(QStringLiteral("ctrl+m"));
+    ExpectFittedWorkedExample(viewId_, roomy.size(), "share-bar-gone");
+    const QImage lens = grownBy("0", false);
+    StrikeKey(QStringLiteral("1"));
+    ExpectFittedWorkedExample(viewId_, roomy.size(), "share-lens-gone");
+    const QImage panini = grownBy("9", false);
+    StrikeKey(QStringLiteral("1"));
+    ExpectFittedWorkedExample(viewId_, roomy.size(), "share-panini-gone");
+    ASSERT_FALSE(bar.isNull() || lens.isNull() || panini.isNull());
+
+    DoubleClickTitleBar(viewId_);
+    QRect maximised;
+    EXPECT_TRUE(WaitUntil([&] {
+        maximised = MaximisedClient(viewId_);
+        return Maximised(viewId_) && WindowGeometry(viewId_) == maximised;
+    })) << "not maximised";
+    EXPECT_TRUE(WaitUntil([&] { return ActiveWindow() == viewId_; }))
+        << "the active window is " << ActiveWindow().toStdString();
+    // The picture under the bar is fitted from the world window last set, the one the keys drew
+    // at the roomy size: the worked example at the scale and place of the rows the bar leaves.
+    StrikeKey(QStringLiteral("ctrl+m"));
+    ExpectStripsAndPicture(viewId_, maximised, {bar, QImage()}, "share-max-bar");
+    {
+        QImage screen;
+        std::vector<QPoint> missing;
+        const QRect picture = maximised.adjusted(0, bar.height(), 0, 0);
+        const std::vector<QPointF> samples =
+            FittedSamples(picture.size(), FittedWindow(roomy.size()));
+        EXPECT_TRUE(WaitUntil([&] {
+            screen = Screenshot();
+            missing = FittedSamplesNotRed(screen, picture, samples);
+            return !screen.isNull() && missing.empty();
+        })) << "under the bar the samples not red: "
+            << Describe(missing);
+        EXPECT_GE(samples.size(), 10u);
+        if (HasFailure())
+            KeepScreenshot(screen, "share-max-bar-samples");
+    }
+    StrikeKey(QStringLiteral("9"));
+    ExpectStripsAndPicture(viewId_, maximised, {bar, panini}, "share-max-bar-panini");
+    StrikeKey(QStringLiteral("0"));
+    ExpectStripsAndPicture(viewId_, maximised, {bar, lens}, "share-max-bar-lens");
+    StrikeKey(QStringLiteral("1"));
+    ExpectStripsAndPicture(viewId_, maximised, {bar, QImage()}, "share-max-bar-1");
+    StrikeKey(QStringLiteral("ctrl+m"));
+    ExpectStripsAndPicture(viewId_, maximised, {}, "share-max-1");
+    StrikeKey(QStringLiteral("0"));
+    ExpectStripsAndPicture(viewId_, maximised, {QImage(), lens}, "share-max-lens");
+    StrikeKey(QStringLiteral("1"));
+    ExpectStripsAndPicture(viewId_, maximised, {}, "share-max-1-again");
+
+    // Made normal again, at the size it had before.
+    DoubleClickTitleBar(viewId_);
+    EXPECT_TRUE(WaitUntil([&] {
+        return !Maximised(viewId_) && WindowGeometry(viewId_).size() == roomy.size();
+    })) << "not made normal at the size from before";
+
+    // Five rows short of the height the screen allows, fewer than either strip has.
+    ASSERT_LT(5, std::min(lens.height(), panini.height()));
+    Xdotool({QStringLiteral("windowsize"), viewId_, width, QString::number(large.height() - 5)});
+    QRect odd;
+    EXPECT_TRUE(WaitUntil([&] {
+        odd = WindowGeometry(viewId_);
+        return odd.size() == QSize(large.width(), large.height() - 5);
+    })) << "the window manager gave "
+        << odd.width() << " x " << odd.height();
+    ExpectStripsAndPicture(viewId_, odd, {}, "share-odd");
+    StrikeKey(QStringLiteral("0"));
+    QRect grown;
+    EXPECT_TRUE(WaitUntil([&] {
+        grown = WindowGeometry(viewId_);
+        return grown.height() == large.height();
+    })) << "the window grew to "
+        << grown.height() << " rows, not " << large.height();
+    EXPECT_LE(OuterGeometry(viewId_).bottom(), large.marginsAdded(FrameExtents(viewId_)).bottom())
+        << "the window reaches past the screen's bottom";
+    ExpectStripsAndPicture(viewId_, grown, {QImage(), lens}, "share-odd-lens");
+    StrikeKey(QStringLiteral("1"));
+    EXPECT_TRUE(WaitUntil([&] { return WindowGeometry(viewId_).size() == odd.size(); }))
+        << "the window did not come back to its size";
+    ExpectStripsAndPicture(viewId_, WindowGeometry(viewId_), {}, "share-odd-again");
     StrikeKey(QStringLiteral("ctrl+q"));
     ExpectEndDiscardingChanges("Ctrl+Q");
 }
