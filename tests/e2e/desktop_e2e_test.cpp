@@ -7,14 +7,21 @@
 // Usage: desktop_e2e_test --program PATH --xvfb PATH --xdotool PATH --import PATH --xprop PATH
 //            --xwininfo PATH --icon SVG [--window-manager PATH] [gtest flags]
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSvgRenderer>
@@ -159,11 +166,14 @@ void Xdotool(const QStringList& args) {
 
 // A click as a hand makes it: the button goes down, stays a moment, and comes up. Instant clicks
 // hid faults where something came up between the press and the release.
-void Click(const Control& control) {
-    const QPoint p = control.Centre();
+void ClickAt(QPoint p) {
     Xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
              QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
              QStringLiteral("0.15"), QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
+void Click(const Control& control) {
+    ClickAt(control.Centre());
 }
 
 void Key(const QString& key) {
@@ -424,13 +434,15 @@ protected:
         }
         if (gTools.scale != 1)
             environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(gTools.scale));
+        if (environment_)
+            environment_(environment);
         program_.setProcessEnvironment(environment);
         // Ends with this test even when the test is killed on its timeout.
         program_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        program_.start(gTools.program, {});
+        program_.start(gTools.program, arguments_);
         ASSERT_TRUE(program_.waitForStarted(kToolMs)) << gTools.program.toStdString();
         const std::optional<QString> panel = WaitForWindow(kPanelTitle);
-        const std::optional<QString> view = WaitForWindow(kViewTitle);
+        const std::optional<QString> view = WaitForWindow(viewTitle_);
         ASSERT_TRUE(panel && view) << "the program's windows did not appear";
         panelId_ = *panel;
         viewId_ = *view;
@@ -477,6 +489,11 @@ protected:
     }
 
     bool menuBar_ = false; // the program starts with its menu bar, as by default
+    // The program's arguments, the view window's title they give at start-up, and what the
+    // program's environment changes besides the home; set before SetUp.
+    QStringList arguments_;
+    QString viewTitle_ = kViewTitle;
+    std::function<void(QProcessEnvironment&)> environment_;
     QTemporaryDir home_;
     QProcess program_;
     QString panelId_;
@@ -1525,6 +1542,439 @@ TEST_F(ProgramTest, TheGridsMenuAddsAFloorTheDialogEditsItAndUndoTakesThemBack) 
     WaitForPicture(floor, false, "grids-undo-edit");
     StrikeKey(QStringLiteral("ctrl+z"));
     WaitForPicture(one, false, "grids-undo-floor");
+}
+
+// ---- Long drawings -------------------------------------------------------------------------
+
+const QString kProgressTitle = QStringLiteral("Drawing");
+// A drawing of the large scene takes seconds, many more under the sanitizers on a loaded machine.
+constexpr int kLongDrawingMs = 60000;
+
+// A box's eight vertices from its lowest corner to its highest, as a scene file holds them.
+QJsonObject BoxObject(double x0, double y0, double z0, double x1, double y1, double z1) {
+    static const char* const kNames[] = {"A", "B", "C", "D", "A'", "B'", "C'", "D'"};
+    QJsonObject box;
+    for (int v = 0; v < 8; ++v) {
+        const bool right = v % 4 == 1 || v % 4 == 2, back = v % 4 >= 2, top = v >= 4;
+        box.insert(QLatin1String(kNames[v]),
+                   QJsonArray{QString::number(right ? x1 : x0), QString::number(back ? y1 : y0),
+                              QString::number(top ? z1 : z0)});
+    }
+    return box;
+}
+
+// Writes a scene of these boxes and grids seen from the start-up view; false when it could not.
+bool WriteScene(const QString& path, const QJsonArray& boxes, const QJsonArray& grids,
+                bool smooth) {
+    const QJsonObject scene{
+        {QStringLiteral("spherebox"), 2},
+        {QStringLiteral("boxes"), boxes},
+        {QStringLiteral("current"), 0},
+        {QStringLiteral("grids"), grids},
+        {QStringLiteral("smooth"), smooth},
+        {QStringLiteral("horizontal_angle"), QStringLiteral("20")},
+        {QStringLiteral("vertical_angle"), QStringLiteral("30")},
+        {QStringLiteral("center_distance"), QStringLiteral("9")},
+        {QStringLiteral("window"), QJsonObject{{QStringLiteral("left"), QStringLiteral("-4")},
+                                               {QStringLiteral("right"), QStringLiteral("7")},
+                                               {QStringLiteral("bottom"), QStringLiteral("-7")}}}};
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(QJsonDocument(scene).toJson(QJsonDocument::Compact)) > 0;
+}
+
+// The largest scene a file may hold, which takes about three seconds to draw on a fast machine:
+// 10,000 copies of the start-up box, smooth, over 100 grids of 1,000 lines each way in the three
+// planes, wide enough to cover the picture in grey behind the box.
+bool WriteLongScene(const QString& path) {
+    QJsonArray boxes;
+    for (int b = 0; b < 10000; ++b)
+        boxes.append(BoxObject(0, 0, -2.5, 5, 5, 2.5));
+    QJsonArray grids;
+    const QString planes[] = {QStringLiteral("xy"), QStringLiteral("yz"), QStringLiteral("xz")};
+    for (int g = 0; g < 100; ++g)
+        grids.append(QJsonObject{{QStringLiteral("plane"), planes[g % 3]},
+                                 {QStringLiteral("at"), QString::number(-3 - g % 10)},
+                                 {QStringLiteral("spacing"), QStringLiteral("0.05")},
+                                 {QStringLiteral("count"), 1000}});
+    return WriteScene(path, boxes, grids, true);
+}
+
+// 10,000 different small cubes side by side, a floor of them under the start-up box's base,
+// which draws in a fraction of a second.
+bool WriteManyBoxesScene(const QString& path) {
+    QJsonArray boxes;
+    for (int b = 0; b < 10000; ++b) {
+        const double x = (b % 100) * 0.05, y = (b / 100) * 0.05;
+        boxes.append(BoxObject(x, y, -2.5, x + 0.04, y + 0.04, -2.46));
+    }
+    return WriteScene(path, boxes, {}, false);
+}
+
+// What the user sees of the program: the picture, the panel with its texts, and the view
+// window's title.
+struct Look {
+    QImage picture;
+    QImage panel;
+    QString title;
+};
+
+// The client area of a window as the screen shows it.
+QImage WindowShot(const QString& id) {
+    const QImage screen = Screenshot();
+    return screen.isNull() ? QImage() : screen.copy(WindowGeometry(id));
+}
+
+// The progress dialog's Cancel button, from the dialog's client corner, and the dialog's size:
+// read from a dialog built here alike, which the same toolkit on the same server lays out alike.
+std::pair<QPoint, QSize> ProgressLayout() {
+    QProgressDialog reference(QStringLiteral("Drawing the picture..."), QStringLiteral("Cancel"), 0,
+                              1);
+    // Neither found by the program's title nor taking the keys from the program's windows.
+    reference.setWindowTitle(QStringLiteral("Reference"));
+    reference.setAttribute(Qt::WA_ShowWithoutActivating);
+    reference.move(600, 640);
+    reference.show();
+    QApplication::processEvents();
+    const auto* button = reference.findChild<QPushButton*>();
+    EXPECT_NE(button, nullptr);
+    const std::pair<QPoint, QSize> layout{
+        button ? button->mapTo(&reference, button->rect().center()) : QPoint(), reference.size()};
+    reference.hide();
+    QApplication::processEvents();
+    return layout;
+}
+
+// The program started with a scene file of its own as its argument, under a window manager, which
+// gives the keys to the progress dialog and should give them back; each test starts once the
+// scene is drawn and the view window has the keys.
+class SceneProgramTest : public ProgramTest {
+protected:
+    SceneProgramTest(const QString& name, bool (*write)(const QString&)) {
+        const QString scene = home_.filePath(name);
+        written_ = write(scene);
+        arguments_ = {scene};
+        viewTitle_ = name + QStringLiteral(" - ") + kViewTitle;
+    }
+
+    void SetUp() override {
+        if (!UnderWindowManager())
+            GTEST_SKIP() << "the keys' way to the progress dialog and back needs a window manager";
+        ASSERT_TRUE(written_) << "the scene was not written";
+        ProgramTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        QImage white(QSize(kVisiblePicture, kVisiblePicture) * gTools.scale, QImage::Format_RGB32);
+        white.fill(kWhite);
+        WaitForDrawn(white, true, "scene-opened");
+        FocusView();
+        ASSERT_TRUE(WaitUntil([&] { return ActiveWindow() == viewId_; }))
+            << "the active window is " << ActiveWindow().toStdString();
+    }
+
+    Look Shown() { return {PictureShot(), WindowShot(panelId_), WindowTitle(viewId_)}; }
+
+    // Waits until no drawing's progress shows and the picture holds still and is `expected` (or,
+    // with `differ`, anything but it); returns it.
+    QImage WaitForDrawn(const QImage& expected, bool differ, const char* when) {
+        QImage last, now;
+        const bool settled = WaitUntil(
+            [&] {
+                if (!VisibleWindows(kProgressTitle).empty()) {
+                    last = QImage();
+                    return false;
+                }
+                now = PictureShot();
+                const bool still = !now.isNull() && now == last;
+                last = now;
+                return still && ((now == expected) != differ);
+            },
+            kLongDrawingMs);
+        EXPECT_TRUE(settled) << when << ": the picture is " << (differ ? "still" : "not")
+                             << " the one expected";
+        if (!settled)
+            KeepScreenshot(Screenshot(), when);
+        return now;
+    }
+
+    // Waits until the drawing is done and the picture, the panel and the title are those of
+    // `expected`, or, with `differ`, until the picture and the panel's texts are other ones;
+    // returns what shows then.
+    Look WaitForLook(const Look& expected, bool differ, const char* when) {
+        Look now;
+        now.picture = WaitForDrawn(expected.picture, differ, when);
+        const bool panel = WaitUntil([&] {
+            now.panel = WindowShot(panelId_);
+            return !now.panel.isNull() && (now.panel == expected.panel) != differ;
+        });
+        EXPECT_TRUE(panel) << when << ": the panel's texts are " << (differ ? "still" : "not")
+                           << " the ones expected";
+        if (!panel)
+            KeepScreenshot(Screenshot(), when);
+        now.title = WindowTitle(viewId_);
+        if (!differ) {
+            EXPECT_TRUE(WaitUntil([&] { return WindowTitle(viewId_) == expected.title; }))
+                << when << ": the title is " << WindowTitle(viewId_).toStdString() << ", not "
+                << expected.title.toStdString();
+        }
+        return now;
+    }
+
+    // Waits for a drawing's progress dialog to show and to have the keys; returns its id.
+    std::optional<QString> WaitForProgress(const char* when) {
+        std::optional<QString> dialog;
+        const bool active = WaitUntil([&] {
+            const std::vector<QString> ids = VisibleWindows(kProgressTitle);
+            if (ids.size() == 1)
+                dialog = ids.front();
+            return dialog && ActiveWindow() == *dialog;
+        });
+        EXPECT_TRUE(active) << when << ": "
+                            << (dialog ? "the progress dialog did not get the keys"
+                                       : "no progress dialog");
+        if (!active) {
+            KeepScreenshot(Screenshot(), when);
+            return std::nullopt;
+        }
+        return dialog;
+    }
+
+    // Strikes the key, whose drawing shows its progress and ends by itself; waits until the
+    // picture and the panel's texts are new ones, and returns them.
+    Look DrawnByKey(const QString& key, const Look& before, const char* when) {
+        StrikeKey(key);
+        EXPECT_TRUE(WaitForProgress(when));
+        return WaitForLook(before, true, when);
+    }
+
+private:
+    bool written_ = false;
+};
+
+class LongDrawingTest : public SceneProgramTest {
+protected:
+    LongDrawingTest() : SceneProgramTest(QStringLiteral("long.spherebox"), WriteLongScene) {}
+};
+
+// From the keyboard alone. An arrow key's drawing shows its progress, ends by itself, and gives
+// the keys back: Ctrl+Z pressed as soon as the picture shows takes the turn back, and Ctrl+Y turns
+// again. A further turn, stopped with Escape while its progress shows, leaves the picture, the
+// panel's texts and the title as they were and records no step: Ctrl+Z right after takes back
+// the turn before it.
+TEST_F(LongDrawingTest, EscapeStopsAKeysDrawingAndTheKeysStayWithTheView) {
+    const Look opened = Shown();
+    const Look turned = DrawnByKey(QStringLiteral("Right"), opened, "escape-turned");
+    StrikeKey(QStringLiteral("ctrl+z"));
+    WaitForLook(opened, false, "escape-undone");
+    StrikeKey(QStringLiteral("ctrl+y"));
+    WaitForLook(turned, false, "escape-redone");
+
+    StrikeKey(QStringLiteral("Right"));
+    const std::optional<QString> progress = WaitForProgress("escape-progress");
+    ASSERT_TRUE(progress);
+    StrikeKey(QStringLiteral("Escape"));
+    EXPECT_TRUE(WaitUntil([] { return VisibleWindows(kProgressTitle).empty(); }))
+        << "Escape did not close the progress dialog";
+    WaitForLook(turned, false, "escape-cancelled");
+    EXPECT_TRUE(WaitUntil([&] { return ActiveWindow() == viewId_; }))
+        << "after Escape the keys are with " << ActiveWindow().toStdString();
+    StrikeKey(QStringLiteral("ctrl+z"));
+    WaitForLook(opened, false, "escape-undone-after-cancel");
+    Key(QStringLiteral("ctrl+q"));
+    ExpectEndDiscardingChanges("Ctrl+Q");
+}
+
+// With the mouse: a click on the progress dialog's Cancel button stops an arrow key's drawing,
+// which leaves the picture, the panel's texts and the title as they were, and the keys go back to
+// the view window: Ctrl+Z right after takes back the turn before.
+TEST_F(LongDrawingTest, TheCancelButtonStopsAKeysDrawingAndTheKeysGoBackToTheView) {
+    const auto [cancel, dialogSize] = ProgressLayout();
+    FocusView();
+    ASSERT_TRUE(WaitUntil([&] { return ActiveWindow() == viewId_; }));
+    const Look opened = Shown();
+    const Look turned = DrawnByKey(QStringLiteral("Right"), opened, "cancel-turned");
+
+    StrikeKey(QStringLiteral("Right"));
+    const std::optional<QString> progress = WaitForProgress("cancel-progress");
+    ASSERT_TRUE(progress);
+    const QRect dialog = WindowGeometry(*progress);
+    ASSERT_EQ(dialog.size(), dialogSize) << "the progress dialog is not laid out as expected";
+    ClickAt(dialog.topLeft() + cancel);
+    EXPECT_TRUE(WaitUntil([] { return VisibleWindows(kProgressTitle).empty(); }))
+        << "Cancel did not close the progress dialog";
+    WaitForLook(turned, false, "cancel-clicked");
+    EXPECT_TRUE(WaitUntil([&] { return ActiveWindow() == viewId_; }))
+        << "after Cancel the keys are with " << ActiveWindow().toStdString();
+    StrikeKey(QStringLiteral("ctrl+z"));
+    WaitForLook(opened, false, "cancel-undone");
+    Key(QStringLiteral("ctrl+q"));
+    ExpectEndDiscardingChanges("Ctrl+Q");
+}
+
+// Return in a panel's field draws at length and gives the keys back to the panel, not to the
+// view window that the progress dialog stood over: typing goes on in the field, and the typed
+// angle of the opened scene draws the opened picture again.
+TEST_F(LongDrawingTest, AStartFromAFieldGivesTheKeysBackToThePanel) {
+    const Look opened = Shown();
+    TypeIntoField(kEditBeta, QStringLiteral("45"));
+    StrikeKey(QStringLiteral("Return"));
+    ASSERT_TRUE(WaitForProgress("field-progress"));
+    const QImage typed = WaitForDrawn(opened.picture, true, "field-typed");
+    EXPECT_TRUE(WaitUntil([&] { return ActiveWindow() == panelId_; }))
+        << "after the drawing the keys are with " << ActiveWindow().toStdString()
+        << ", not the panel " << panelId_.toStdString();
+    Key(QStringLiteral("ctrl+a"));
+    Xdotool({QStringLiteral("type"), QStringLiteral("--"), QStringLiteral("30")});
+    StrikeKey(QStringLiteral("Return"));
+    WaitForDrawn(typed, true, "field-typed-again");
+    WaitForDrawn(opened.picture, false, "field-opened-again");
+    Key(QStringLiteral("ctrl+q"));
+    ExpectEndDiscardingChanges("Ctrl+Q");
+}
+
+// The file's bytes and when it was last written, or nothing when there is no such file.
+std::optional<std::pair<QByteArray, QDateTime>> FileState(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return std::pair{file.readAll(), QFileInfo(path).lastModified()};
+}
+
+// Save Picture at 3000 x 3000, over an older file of that name, stopped with Escape while it
+// draws, writes nothing: the folder holds the old file alone, unchanged. The view window keeps
+// its picture and gets the keys back.
+TEST_F(LongDrawingTest, AStoppedSaveOfALargePictureWritesNothing) {
+    const QString folder = home_.filePath(QStringLiteral("pictures"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/large.png");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("an older picture");
+    }
+    const auto oldFile = FileState(path);
+    ASSERT_TRUE(oldFile);
+    const QStringList files = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
+                                                     QDir::System | QDir::NoDotAndDotDot);
+    const Look opened = Shown();
+
+    StrikeKey(QStringLiteral("ctrl+shift+s"));
+    const std::optional<QString> fileDialog = WaitForWindow(QStringLiteral("Save Picture"));
+    ASSERT_TRUE(fileDialog) << "no file dialog";
+    Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
+             QStringLiteral("--"), path});
+    StrikeKey(QStringLiteral("Return"));
+    // The file dialog asks, in a box of its own title, whether to replace the old file.
+    std::optional<QString> question;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const QString& id : VisibleWindows(QStringLiteral("Save Picture")))
+            if (id != *fileDialog)
+                question = id;
+        return question && ActiveWindow() == *question;
+    })) << "no question about the old file";
+    StrikeKey(QStringLiteral("alt+y"));
+    const std::optional<QString> options = WaitForWindow(QStringLiteral("Picture Options"));
+    ASSERT_TRUE(options) << "no picture options";
+    ASSERT_TRUE(WaitUntil([&] { return ActiveWindow() == *options; }));
+    StrikeKey(QStringLiteral("alt+s"));
+    Key(QStringLiteral("ctrl+a"));
+    Xdotool({QStringLiteral("type"), QStringLiteral("--"), QStringLiteral("3000")});
+    StrikeKey(QStringLiteral("Tab"));
+    Key(QStringLiteral("ctrl+a"));
+    Xdotool({QStringLiteral("type"), QStringLiteral("--"), QStringLiteral("3000")});
+    StrikeKey(QStringLiteral("Return"));
+
+    ASSERT_TRUE(WaitForProgress("save-progress"));
+    StrikeKey(QStringLiteral("Escape"));
+    EXPECT_TRUE(WaitUntil([] {
+        return VisibleWindows(kProgressTitle).empty() &&
+               VisibleWindows(QStringLiteral("Save Picture")).empty() &&
+               VisibleWindows(QStringLiteral("Picture Options")).empty();
+    })) << "Escape did not end the save";
+    WaitForLook(opened, false, "save-stopped");
+    EXPECT_TRUE(WaitUntil([&] { return ActiveWindow() == viewId_; }))
+        << "after the stopped save the keys are with " << ActiveWindow().toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                     QDir::NoDotAndDotDot),
+              files);
+    const auto file = FileState(path);
+    ASSERT_TRUE(file) << "the old file is gone";
+    EXPECT_EQ(file->first, oldFile->first) << "the old file was written over";
+    EXPECT_EQ(file->second, oldFile->second) << "the old file was written again";
+    Key(QStringLiteral("ctrl+q"));
+    ExpectEndDiscardingChanges("Ctrl+Q");
+}
+
+// The program's resident memory in KiB, as the kernel counts it; -1 when it cannot be read.
+qint64 ResidentKiB(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+class ManyBoxesTest : public SceneProgramTest {
+protected:
+    ManyBoxesTest() : SceneProgramTest(QStringLiteral("boxes.spherebox"), WriteManyBoxesScene) {
+        // The sanitizer holds every freed block back for a while, up to 256 MB in all: the
+        // program's own memory shows only once it hands them back at once.
+        environment_ = [](QProcessEnvironment& environment) {
+            const QString options = environment.value(QStringLiteral("ASAN_OPTIONS"));
+            environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                               (options.isEmpty() ? QString() : options + QLatin1Char(':')) +
+                                   QStringLiteral("quarantine_size_mb=0"));
+        };
+    }
+};
+
+// Measured under openbox on this scene: while each step kept copies of its boxes, the program's
+// resident memory grew by 11.6 MB a step (two copies of a scene of about 5.8 MB); with the boxes
+// shared it grows by a few KB a step. 32 MB is room for the allocator's ups and downs, and less
+// than six scenes: a copy of the scene a step exceeds it some eight times over, even once the
+// history's 256 MB limit drops its oldest steps.
+constexpr qint64 kStepsGrowthKiB = 32 * 1024;
+#if defined(__SANITIZE_ADDRESS__)
+// A drawing takes several times as long: fewer steps, still more than the bound allows if each
+// copied the scene.
+constexpr int kMemorySteps = 60;
+#else
+constexpr int kMemorySteps = 150;
+#endif
+
+// Arrow keys struck one after the other on a scene of 10,000 boxes, each drawn before the next,
+// keep the program's memory within a few scenes' worth, and undo still walks back through them.
+TEST_F(ManyBoxesTest, ManyTurnsOfATenThousandBoxSceneKeepTheMemoryBounded) {
+    const qint64 pid = program_.processId();
+    std::vector<Look> looks{Shown()};
+    const auto turn = [&](const char* when) {
+        StrikeKey(QStringLiteral("Left"));
+        looks.push_back(WaitForLook(looks.back(), true, when));
+    };
+    // The first drawings fill the caches and buffers that every later drawing reuses.
+    for (int i = 0; i < 5; ++i) {
+        turn("memory-warm-up");
+        ASSERT_FALSE(HasFailure()) << "warm-up step " << i;
+    }
+    const qint64 start = ResidentKiB(pid);
+    ASSERT_GT(start, 0) << "no resident memory read for " << pid;
+    for (int i = 0; i < kMemorySteps; ++i) {
+        turn("memory-step");
+        ASSERT_FALSE(HasFailure()) << "step " << i;
+    }
+    const qint64 grown = ResidentKiB(pid) - start;
+    std::fprintf(stderr, "%d steps of 10,000 boxes: resident memory %lld KiB, grown by %lld KiB\n",
+                 kMemorySteps, static_cast<long long>(start), static_cast<long long>(grown));
+    EXPECT_LE(grown, kStepsGrowthKiB) << kMemorySteps << " steps took " << grown << " KiB";
+    // Every step is in the history: undo gives back the pictures and texts before it.
+    for (std::size_t back = 1; back <= 3; ++back) {
+        StrikeKey(QStringLiteral("ctrl+z"));
+        WaitForLook(looks[looks.size() - 1 - back], false, "memory-undone");
+    }
+    Key(QStringLiteral("ctrl+q"));
+    ExpectEndDiscardingChanges("Ctrl+Q");
 }
 
 // ---- The menu bar and unsaved changes ------------------------------------------------------
