@@ -1306,7 +1306,7 @@ TEST_F(CommandLineTest, PdfCaptionIsWholeWithinTheMargins) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    const QTemporaryDir home;
+    static const QTemporaryDir home;
     if (!UseOwnHome(home))
         return 2;
     QApplication app(argc, argv);

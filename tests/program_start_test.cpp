@@ -204,7 +204,7 @@ TEST(ProgramStartDeathTest, UndoIsInTheMenuAndAnOpenedSceneIsAStep) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    const QTemporaryDir home;
+    static const QTemporaryDir home;
     if (!UseOwnHome(home))
         return 2;
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -155,7 +155,7 @@ TEST(ProgramDeathTest, ClosingThePanelLeavesTheProgramRunning) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    const QTemporaryDir home;
+    static const QTemporaryDir home;
     if (!UseOwnHome(home))
         return 2;
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    const QTemporaryDir home;
+    static const QTemporaryDir home;
     if (!UseOwnHome(home))
         return 2;
     QApplication app(argc, argv);
