@@ -108,9 +108,32 @@ ViewMenuBar::ViewMenuBar(ViewCommands& commands, TViewGestures& gestures)
         // start-up put it, as without the bar.
         const QPoint place = Draw3D->frameGeometry().topLeft();
         SetShown(true);
-        if (QWindow* window = Draw3D->windowHandle())
+        if (QWindow* window = Draw3D->windowHandle()) {
             window->setFramePosition(place);
+            // On a busy machine the window manager may still take the resize's place for the
+            // inside's, after framing the window: the frame is set right again then.
+            startPlace_ = place;
+            window->installEventFilter(this);
+        }
     }
+}
+
+void ViewMenuBar::CorrectStartPlace() {
+    QWindow* const window = Draw3D->windowHandle();
+    if (!startPlace_ || !window)
+        return;
+    const QMargins margins = window->frameMargins();
+    if (margins.isNull())
+        return; // not framed yet
+    const QPoint place = *startPlace_;
+    const QPoint frame = window->framePosition();
+    // The inside's place, at the size asked for: the window's own size is the last one the window
+    // manager gave, which may be the size before the bar.
+    const QPoint inset(margins.left(), margins.top());
+    if (frame == place - inset)
+        window->setGeometry(QRect(place + inset, Draw3D->size()));
+    else if (frame != place)
+        startPlace_.reset(); // moved elsewhere, by the user or the window manager: it stays
 }
 
 QList<QMenu*> ViewMenuBar::Menus() const {
@@ -139,6 +162,8 @@ void ViewMenuBar::Place() {
 bool ViewMenuBar::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Draw3D && event->type() == QEvent::Resize && bar_->isVisibleTo(Draw3D))
         Place();
+    if (startPlace_ && (event->type() == QEvent::Expose || event->type() == QEvent::Move))
+        CorrectStartPlace();
     return QObject::eventFilter(watched, event);
 }
 

@@ -6,7 +6,9 @@
 // without it; the choice is remembered.
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -40,6 +42,9 @@ protected:
 
 private:
     void Place();
+    // Puts the frame where start-up placed it whenever the window manager has put the window's
+    // inside there instead, until the window is moved elsewhere.
+    void CorrectStartPlace();
 
     ViewCommands& commands_;
     QMenuBar* bar_ = nullptr;
@@ -48,4 +53,5 @@ private:
     QAction* shortcuts_ = nullptr;
     QAction* about_ = nullptr;
     QPointer<ShortcutsWindow> shortcutsWindow_;
+    std::optional<QPoint> startPlace_; // where start-up placed the frame, while it is watched
 };
