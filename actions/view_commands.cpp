@@ -216,8 +216,11 @@ void ViewCommands::AddFitCommands() {
         platform::MakeWindowAction(QStringLiteral("&Fit to Window"), QKeySequence(Qt::Key_F), this);
     fullScreen_ =
         platform::MakeWindowAction(QStringLiteral("Full Scr&een"), QKeySequence(Qt::Key_F11), this);
-    for (QAction* flag : {fitToWindow_, fullScreen_})
+    // A choice turns over once per press: a held key's repeats would turn it back and forth.
+    for (QAction* flag : {fitToWindow_, fullScreen_}) {
         flag->setCheckable(true);
+        flag->setAutoRepeat(false);
+    }
     connect(fitToWindow_, &QAction::triggered, this, &ViewCommands::ChooseFit);
     connect(fullScreen_, &QAction::triggered, this, &ViewCommands::ChooseFullScreen);
     // The window manager may change the window too: leave full screen by a key of its own, say.
@@ -259,6 +262,7 @@ void ViewCommands::AddSharpCommands() {
     sharpPicture_ =
         platform::MakeWindowAction(QStringLiteral("S&harp Picture"), QKeySequence(Qt::Key_H), this);
     sharpPicture_->setCheckable(true);
+    sharpPicture_->setAutoRepeat(false);
     QMenu* widthMenu = new QMenu(QStringLiteral("Line &Width"), menu_);
     auto* group = new QActionGroup(this);
     const QString names[] = {QStringLiteral("&Thinnest"), QStringLiteral("&1 Pixel"),
@@ -516,6 +520,7 @@ void ViewCommands::AddChoices() {
         QAction* action = platform::MakeWindowAction(
             QString::fromLatin1(kProjectionMnemonics[index]), QKeySequence(key), this);
         action->setCheckable(true);
+        action->setAutoRepeat(false);
         group->addAction(action);
         projections_[index] = action;
         connect(action, &QAction::triggered, this,
@@ -535,6 +540,7 @@ void ViewCommands::AddChoices() {
             [this] { ChooseFromMenu(QStringLiteral("Labels")); });
     for (QAction* flag : {smooth_, guides_, labels_}) {
         flag->setCheckable(true);
+        flag->setAutoRepeat(false);
         menu_->addAction(flag);
     }
     // S is free in this menu: Smooth Curves, Sharp Picture and Save Scene take other letters.

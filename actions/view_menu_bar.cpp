@@ -60,6 +60,7 @@ ViewMenuBar::ViewMenuBar(ViewCommands& commands, TViewGestures& gestures)
     showBar_ =
         platform::MakeWindowAction(tr("Show Menu &Bar"), QKeySequence(Qt::CTRL | Qt::Key_M), this);
     showBar_->setCheckable(true);
+    showBar_->setAutoRepeat(false);
     connect(showBar_, &QAction::triggered, this, [this](bool shown) {
         SetShown(shown);
         Settings().setValue(kMenuBarKey, shown);

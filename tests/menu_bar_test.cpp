@@ -146,6 +146,18 @@ TEST_F(MenuBarTest, ThePictureKeepsItsPixelsBelowTheBarAndWithoutIt) {
 // and the command's place in the menus, as the actions hold them.
 // A bar hidden by mistake comes back with the mouse alone, from the picture's context menu, which
 // offers it only while the bar is hidden.
+// Ctrl+M held down hides the bar once: its repeats do not bring it back and forth.
+TEST_F(MenuBarTest, AHeldCtrlMHidesTheBarOnce) {
+    ViewMenuBar* bar = AddBar();
+    ASSERT_TRUE(bar->Bar()->isVisibleTo(Draw3D));
+    QTest::simulateEvent(Draw3D, true, Qt::Key_M, Qt::ControlModifier, QString(), false);
+    for (int repeat = 0; repeat < 3; ++repeat)
+        QTest::simulateEvent(Draw3D, true, Qt::Key_M, Qt::ControlModifier, QString(), true);
+    QTest::simulateEvent(Draw3D, false, Qt::Key_M, Qt::ControlModifier, QString(), false);
+    EXPECT_FALSE(bar->Bar()->isVisibleTo(Draw3D));
+    EXPECT_EQ(Draw3D->size(), QSize(500, 500));
+}
+
 TEST_F(MenuBarTest, AHiddenBarComesBackFromTheContextMenu) {
     const ViewMenuBar* bar = AddBar();
     const QList<QAction*> items = commands->ContextMenu()->actions();

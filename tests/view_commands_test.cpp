@@ -443,6 +443,33 @@ TEST_F(ViewCommandsTest, TheMenuHoldsTheCommandsWithTheirShortcuts) {
 
 // Each choice draws at once as Start does, and the title names a projection other than the
 // default.
+// A key held down turns its choice over once, however long it is held: the key's repeats, which
+// a slow release on a busy machine brings too, turn nothing back.
+TEST_F(ViewCommandsTest, AHeldKeyTurnsItsChoiceOverOnce) {
+    ClickStart();
+    QApplication::setActiveWindow(Draw3D);
+    const struct {
+        Qt::Key key;
+        QAction* action;
+    } toggles[] = {
+        {Qt::Key_S, commands->SmoothAction()},       {Qt::Key_G, commands->GuidesAction()},
+        {Qt::Key_L, commands->LabelsAction()},       {Qt::Key_F, commands->FitToWindowAction()},
+        {Qt::Key_H, commands->SharpPictureAction()}, {Qt::Key_F11, commands->FullScreenAction()},
+    };
+    for (const auto& toggle : toggles) {
+        SCOPED_TRACE(toggle.action->text().toStdString());
+        const bool before = toggle.action->isChecked();
+        QTest::simulateEvent(Draw3D, true, toggle.key, Qt::NoModifier, QString(), false);
+        for (int repeat = 0; repeat < 3; ++repeat)
+            QTest::simulateEvent(Draw3D, true, toggle.key, Qt::NoModifier, QString(), true);
+        QTest::simulateEvent(Draw3D, false, toggle.key, Qt::NoModifier, QString(), false);
+        EXPECT_NE(toggle.action->isChecked(), before);
+        // Turned back by a second press, for the next case to start as the program does.
+        QTest::keyClick(Draw3D, toggle.key);
+        EXPECT_EQ(toggle.action->isChecked(), before);
+    }
+}
+
 TEST_F(ViewCommandsTest, KeysChooseTheProjectionSmoothCurvesGuidesAndLabels) {
     ClickStart();
     const QByteArray plain = Picture();
