@@ -13,14 +13,6 @@
 
 namespace {
 
-// Every text the panel's fields hold, in their order.
-QStringList FieldTexts(const TControl_Panel& panel) {
-    QStringList texts;
-    for (const QLineEdit* field : panel.findChildren<QLineEdit*>())
-        texts << field->text();
-    return texts;
-}
-
 class CancelledDrawingTest : public GestureTest {
 protected:
     void SetUp() override {

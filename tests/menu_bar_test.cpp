@@ -142,10 +142,6 @@ TEST_F(MenuBarTest, ThePictureKeepsItsPixelsBelowTheBarAndWithoutIt) {
     EXPECT_EQ(PictureCorner(), QPoint(1, 1));
 }
 
-// The shortcuts window lists every key of every action of both windows, each under its command
-// and the command's place in the menus, as the actions hold them.
-// A bar hidden by mistake comes back with the mouse alone, from the picture's context menu, which
-// offers it only while the bar is hidden.
 // Ctrl+M held down hides the bar once: its repeats do not bring it back and forth.
 TEST_F(MenuBarTest, AHeldCtrlMHidesTheBarOnce) {
     ViewMenuBar* bar = AddBar();
@@ -158,6 +154,8 @@ TEST_F(MenuBarTest, AHeldCtrlMHidesTheBarOnce) {
     EXPECT_EQ(Draw3D->size(), QSize(500, 500));
 }
 
+// A bar hidden by mistake comes back with the mouse alone, from the picture's context menu, which
+// offers it only while the bar is hidden.
 TEST_F(MenuBarTest, AHiddenBarComesBackFromTheContextMenu) {
     const ViewMenuBar* bar = AddBar();
     const QList<QAction*> items = commands->ContextMenu()->actions();
@@ -176,6 +174,8 @@ TEST_F(MenuBarTest, AHiddenBarComesBackFromTheContextMenu) {
     EXPECT_FALSE(items[at]->isVisible());
 }
 
+// The shortcuts window lists every key of every action of both windows, each under its command
+// and the command's place in the menus, as the actions hold them.
 TEST_F(MenuBarTest, TheShortcutsWindowListsEveryKeyOfEveryAction) {
     ViewMenuBar* bar = AddBar();
     QList<QAction*> actions = Draw3D->actions() + panel->actions();

@@ -87,6 +87,14 @@ inline SceneShapes WithOverfullGrids(SceneShapes shapes) {
     return shapes;
 }
 
+// Every text the panel's fields hold, in their order.
+inline QStringList FieldTexts(const TControl_Panel& panel) {
+    QStringList texts;
+    for (const QLineEdit* field : panel.findChildren<QLineEdit*>())
+        texts << field->text();
+    return texts;
+}
+
 class PanelTest : public ::testing::Test {
 protected:
     void SetUp() override {

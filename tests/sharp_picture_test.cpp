@@ -250,13 +250,6 @@ bool SameRaster(const platform::Raster& a, const platform::Raster& b) {
     return true;
 }
 
-QStringList FieldTexts(const TControl_Panel& panel) {
-    QStringList texts;
-    for (const QLineEdit* field : panel.findChildren<QLineEdit*>())
-        texts << field->text();
-    return texts;
-}
-
 } // namespace
 
 // The sharp picture's tracing is the second half of a long drawing, under the same dialog: the
