@@ -40,6 +40,10 @@ std::optional<QPoint> OnScreenKeeper::Moved(const WindowStand& stand) {
     return Place(stand);
 }
 
+void OnScreenKeeper::GivenToWindowManager() {
+    letGo_ = true;
+}
+
 // Places the window on its screen as it stands now; returns the frame's new top-left when that
 // moves it.
 std::optional<QPoint> OnScreenKeeper::Place(const WindowStand& stand) {
@@ -77,15 +81,17 @@ private:
     // Hands one event of the window or of its window-system window to the keeper and moves the
     // window when the keeper says so.
     void Follow(QObject* watched, QEvent::Type type) {
+        if (window_.windowState() &
+            (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) {
+            keeper_.GivenToWindowManager();
+            return;
+        }
         const bool fromWidget =
             watched == &window_ &&
             (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize);
         QWindow* const handle = window_.windowHandle();
         const bool fromHandle = handle && watched == handle && type == QEvent::Expose;
         if (!fromWidget && !fromHandle)
-            return;
-        if (window_.windowState() &
-            (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
             return;
         const QScreen* const screen = window_.screen();
         if (!screen)

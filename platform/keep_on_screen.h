@@ -33,6 +33,10 @@ public:
     // Found elsewhere than it was placed with the margins it was placed with, someone else has
     // moved it, and it is let go for good.
     std::optional<QPoint> Moved(const WindowStand& stand);
+    // The window is minimised, maximised or full screen. The window manager places it from now
+    // on, also where it brings it back: on its way back its frame may stand for a moment as no
+    // frame or as another, and a window placed then would be taken from where it was put back.
+    void GivenToWindowManager();
 
 private:
     std::optional<QPoint> Place(const WindowStand& stand);
@@ -44,8 +48,8 @@ private:
 };
 
 // Keeps a top-level window on its screen with an OnScreenKeeper for as long as the window lives;
-// install it before the window is first shown. A minimised, maximised or full-screen window is
-// the window manager's to place and is left alone.
+// install it before the window is first shown. A window once minimised, maximised or full screen
+// is the window manager's to place and is left alone from then on.
 void KeepOnScreen(QWidget& window);
 
 } // namespace platform

@@ -25,7 +25,7 @@ const QMargins kOpenbox2(1, 10, 1, 3);
 const QMargins kOpenbox15(1, 13, 1, 3);
 
 struct Step {
-    enum Kind { Shown, Moved } kind;
+    enum Kind { Shown, Moved, Managed } kind; // Managed: minimised, maximised or full screen
     QRect frame;
     QMargins margins;
     QRect available;
@@ -68,14 +68,29 @@ TEST(OnScreenKeeper, PlacesAtShowingAndOnANewFrameButNeverAfterSomeoneElseMovedT
          {{Step::Shown, {400, 90, 500, 500}, kBare, kScale2, QPoint(300, 0)},
           {Step::Moved, {300, 0, 500, 500}, kBare, kScale2, {}},
           {Step::Shown, {300, 0, 502, 513}, kOpenbox2, kScale2, QPoint(298, 0)}}},
+        // Back from full screen, a busy window manager's frame may be none for a moment, or
+        // the maximised window's, with the frame above the screen; placed then, the window was
+        // taken from where the window manager put it back (maximised again, or at its place from
+        // before).
+        {"once maximised or full screen, the window manager places it from then on",
+         {{Step::Shown, {400, 90, 302, 213}, kOpenbox2, kScale2, {}},
+          {Step::Managed, {0, 0, 800, 500}, kBare, kScale2, {}},
+          {Step::Moved, {0, -10, 800, 500}, kBare, kScale2, {}},
+          {Step::Moved, {-1, -10, 502, 513}, kOpenbox2, kScale2, {}},
+          {Step::Shown, {-1, -10, 502, 513}, kOpenbox2, kScale2, {}}}},
     };
     for (const Case& c : cases) {
         OnScreenKeeper keeper;
         for (std::size_t i = 0; i < c.steps.size(); ++i) {
             const Step& step = c.steps[i];
             const WindowStand stand{step.frame, step.margins, step.available};
-            const std::optional<QPoint> moveTo =
-                step.kind == Step::Shown ? keeper.Shown(stand) : keeper.Moved(stand);
+            std::optional<QPoint> moveTo;
+            if (step.kind == Step::Shown)
+                moveTo = keeper.Shown(stand);
+            else if (step.kind == Step::Moved)
+                moveTo = keeper.Moved(stand);
+            else
+                keeper.GivenToWindowManager();
             EXPECT_EQ(moveTo, step.moveTo) << c.what << ", step " << i + 1;
         }
     }
