@@ -449,15 +449,22 @@ protected:
         // A window manager frames the panel first and the panel then fits itself into the frame:
         // the places are read once that has settled (the start-up test checks them).
         WaitUntil([&] { return OuterGeometry(panelId_) == kPanelGeometry; }, 5000);
-        gPanelOrigin = WindowGeometry(panelId_).topLeft();
-        gPictureOrigin = WindowGeometry(viewId_).topLeft() + kPictureInClient * gTools.scale;
         // Ready for the user once both windows are painted: neither the panel's corner nor the
-        // picture's is the bare screen any more.
-        ASSERT_TRUE(WaitUntil([&] {
-            const QImage screen = Screenshot();
+        // picture's is the bare screen any more. A window manager slower than the wait above may
+        // still move a window meanwhile: the corners are looked for where the windows stand.
+        QImage screen;
+        const bool painted = WaitUntil([&] {
+            gPanelOrigin = WindowGeometry(panelId_).topLeft();
+            gPictureOrigin = WindowGeometry(viewId_).topLeft() + kPictureInClient * gTools.scale;
+            screen = Screenshot();
             return !screen.isNull() && screen.pixel(gPanelOrigin + QPoint(5, 5)) != kBlack &&
                    PicturePixel(screen, QPoint(0, 0)) != kBlack;
-        })) << "the program's windows were not painted";
+        });
+        if (!painted && !screen.isNull())
+            KeepScreenshot(screen, "not-painted");
+        ASSERT_TRUE(painted) << "the program's windows were not painted: the panel's client area "
+                             << "at " << PointText(gPanelOrigin).toStdString()
+                             << ", the picture at " << PointText(gPictureOrigin).toStdString();
     }
 
     void TearDown() override {
