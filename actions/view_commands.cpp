@@ -213,14 +213,9 @@ ViewCommands::ViewCommands() : QObject(Draw3D) {
 void ViewCommands::AddFitCommands() {
     fit_ = new TFitToWindow(*Control_Panel, *Draw3D, this);
     fitToWindow_ =
-        platform::MakeWindowAction(QStringLiteral("&Fit to Window"), QKeySequence(Qt::Key_F), this);
+        platform::MakeWindowChoice(QStringLiteral("&Fit to Window"), QKeySequence(Qt::Key_F), this);
     fullScreen_ =
-        platform::MakeWindowAction(QStringLiteral("Full Scr&een"), QKeySequence(Qt::Key_F11), this);
-    // A choice turns over once per press: a held key's repeats would turn it back and forth.
-    for (QAction* flag : {fitToWindow_, fullScreen_}) {
-        flag->setCheckable(true);
-        flag->setAutoRepeat(false);
-    }
+        platform::MakeWindowChoice(QStringLiteral("Full Scr&een"), QKeySequence(Qt::Key_F11), this);
     connect(fitToWindow_, &QAction::triggered, this, &ViewCommands::ChooseFit);
     connect(fullScreen_, &QAction::triggered, this, &ViewCommands::ChooseFullScreen);
     // The window manager may change the window too: leave full screen by a key of its own, say.
@@ -260,9 +255,7 @@ void ViewCommands::ChooseFullScreen(bool on) {
 // or the history.
 void ViewCommands::AddSharpCommands() {
     sharpPicture_ =
-        platform::MakeWindowAction(QStringLiteral("S&harp Picture"), QKeySequence(Qt::Key_H), this);
-    sharpPicture_->setCheckable(true);
-    sharpPicture_->setAutoRepeat(false);
+        platform::MakeWindowChoice(QStringLiteral("S&harp Picture"), QKeySequence(Qt::Key_H), this);
     QMenu* widthMenu = new QMenu(QStringLiteral("Line &Width"), menu_);
     auto* group = new QActionGroup(this);
     const QString names[] = {QStringLiteral("&Thinnest"), QStringLiteral("&1 Pixel"),
@@ -517,10 +510,8 @@ void ViewCommands::AddChoices() {
         const auto index = static_cast<std::size_t>(projection);
         // The keys 1 to 9 in the menu's order, and 0 for the tenth, as on the keyboard's row.
         const int key = index < 9 ? Qt::Key_1 + static_cast<int>(index) : Qt::Key_0;
-        QAction* action = platform::MakeWindowAction(
+        QAction* action = platform::MakeWindowChoice(
             QString::fromLatin1(kProjectionMnemonics[index]), QKeySequence(key), this);
-        action->setCheckable(true);
-        action->setAutoRepeat(false);
         group->addAction(action);
         projections_[index] = action;
         connect(action, &QAction::triggered, this,
@@ -528,21 +519,18 @@ void ViewCommands::AddChoices() {
     }
     projectionMenu->addActions(group->actions());
     smooth_ =
-        platform::MakeWindowAction(QStringLiteral("S&mooth Curves"), QKeySequence(Qt::Key_S), this);
-    guides_ = platform::MakeWindowAction(QStringLiteral("&Guides"), QKeySequence(Qt::Key_G), this);
+        platform::MakeWindowChoice(QStringLiteral("S&mooth Curves"), QKeySequence(Qt::Key_S), this);
+    guides_ = platform::MakeWindowChoice(QStringLiteral("&Guides"), QKeySequence(Qt::Key_G), this);
     // L is the panel's access key in this menu already.
-    labels_ = platform::MakeWindowAction(QStringLiteral("L&abels"), QKeySequence(Qt::Key_L), this);
+    labels_ = platform::MakeWindowChoice(QStringLiteral("L&abels"), QKeySequence(Qt::Key_L), this);
     connect(smooth_, &QAction::triggered, this,
             [this] { ChooseFromMenu(QStringLiteral("Smooth Curves")); });
     connect(guides_, &QAction::triggered, this,
             [this] { ChooseFromMenu(QStringLiteral("Guides")); });
     connect(labels_, &QAction::triggered, this,
             [this] { ChooseFromMenu(QStringLiteral("Labels")); });
-    for (QAction* flag : {smooth_, guides_, labels_}) {
-        flag->setCheckable(true);
-        flag->setAutoRepeat(false);
+    for (QAction* flag : {smooth_, guides_, labels_})
         menu_->addAction(flag);
-    }
     // S is free in this menu: Smooth Curves, Sharp Picture and Save Scene take other letters.
     wholeSphere_ =
         platform::MakeWindowAction(QStringLiteral("Whole &Sphere"), QKeySequence(Qt::Key_W), this);

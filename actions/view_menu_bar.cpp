@@ -58,9 +58,7 @@ ViewMenuBar::ViewMenuBar(ViewCommands& commands, TViewGestures& gestures)
     edit->addAction(commands.CopyPictureAction());
 
     showBar_ =
-        platform::MakeWindowAction(tr("Show Menu &Bar"), QKeySequence(Qt::CTRL | Qt::Key_M), this);
-    showBar_->setCheckable(true);
-    showBar_->setAutoRepeat(false);
+        platform::MakeWindowChoice(tr("Show Menu &Bar"), QKeySequence(Qt::CTRL | Qt::Key_M), this);
     connect(showBar_, &QAction::triggered, this, [this](bool shown) {
         SetShown(shown);
         Settings().setValue(kMenuBarKey, shown);

@@ -11,4 +11,11 @@ QAction* MakeWindowAction(const QString& text, const QKeySequence& shortcut, QOb
     return action;
 }
 
+QAction* MakeWindowChoice(const QString& text, const QKeySequence& shortcut, QObject* parent) {
+    QAction* action = MakeWindowAction(text, shortcut, parent);
+    action->setCheckable(true);
+    action->setAutoRepeat(false);
+    return action;
+}
+
 } // namespace platform
